@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Shared number rules of the commercial values: the rounding to integer hundredths used
+// by every comparison, text and wire form, and the reading of decimal numbers.
+namespace Hundredths {
+
+// R(x): the integer part of 100·x + 0.5001 (x > 0), of 100·x − 0.5001 (x < 0), 0 for 0.
+// The constant is deliberately 0.5001: a fraction of 0.4999 hundredths already rounds
+// away from zero.
+qint64 round(double value);
+
+// Reads a cleaned-up decimal number: first in the notation of the default locale (the
+// system locale unless the program set another) without group separators, then in the
+// neutral notation with a decimal point. Returns false when the text fits neither.
+bool readNumber(const QString &text, double *value);
+
+// Reads a plain decimal integer; a text that is no integer gives 0.
+qint64 readInteger(const QString &text);
+
+} // namespace Hundredths

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Preis.h"
+
+#include <QString>
+
+// A price typed into a price cell, read as a small arithmetic expression: "12,50",
+// "12,50*3", "2(3+4)", "+15%" (on top of the cell's price), "*1,19".
+class PreisAusdruck
+{
+public:
+    explicit PreisAusdruck(const QString &text);
+
+    // The normalised expression: blanks removed, implicit multiplications made explicit,
+    // percent terms turned into factors.
+    QString expression() const { return m_expression; }
+    // Evaluated on first use; never fails (bad parts count as 0).
+    Preis value();
+
+    // An input that adjusts the cell's current price: it starts with "*", "/" or "+", or
+    // with "-" followed by a number and "%".
+    static bool isRelativeInput(const QString &input);
+    // The text to evaluate for an input into a cell that shows currentText.
+    static QString expressionFor(const QString &currentText, const QString &input);
+    // The characters a price editor accepts.
+    static QString inputPattern();
+
+private:
+    QString m_expression;
+    bool m_evaluated = false;
+    double m_result = 0.0;
+};
