@@ -46,4 +46,20 @@ qint64 readInteger(const QString &text)
     return ok ? result : 0;
 }
 
+QString shortText(qint64 hundredths)
+{
+    QString text = QString::number(hundredths < 0 ? -hundredths : hundredths);
+    while (text.size() < 3)
+        text.prepend(u'0');
+    if (text.endsWith(QLatin1String("00"))) {
+        text.chop(2);
+    } else if (text.endsWith(u'0')) {
+        text.chop(1);
+        text.insert(text.size() - 1, u',');
+    } else {
+        text.insert(text.size() - 2, u',');
+    }
+    return text;
+}
+
 } // namespace Hundredths

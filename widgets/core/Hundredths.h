@@ -20,4 +20,8 @@ bool readNumber(const QString &text, double *value);
 // Reads a plain decimal integer; a text that is no integer gives 0.
 qint64 readInteger(const QString &text);
 
+// The short unsigned decimal form of quantities and percentages: "3" for 300, "2,5" for 250,
+// "0,05" for 5. The sign of the argument is ignored.
+QString shortText(qint64 hundredths);
+
 } // namespace Hundredths
