@@ -2,6 +2,7 @@
 
 #include "KeychainSecretStore.h"
 #include "Preis.h"
+#include "TavrinConfig.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -87,6 +88,7 @@ PelkoSettings *PelkoSettings::instance()
 PelkoSettings::PelkoSettings()
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              organisationName, applicationName))
+    , m_config(std::make_unique<TavrinConfig>())
 {
     setKeychainService(defaultKeychainService);
 }
@@ -104,6 +106,21 @@ QString PelkoSettings::currentProfile() const
 void PelkoSettings::setCurrentProfile(const QString &name)
 {
     m_currentProfile = name;
+}
+
+const TavrinConfig &PelkoSettings::config() const
+{
+    return *m_config;
+}
+
+void PelkoSettings::applyConfig(const TavrinConfig &config)
+{
+    *m_config = config;
+    const QString code = zusatzWaehrung();
+    const QMap<QString, double> rates = m_config->kurse();
+    const auto rate = rates.constFind(code);
+    if (rate != rates.constEnd())
+        setZusatzWaehrung(code, rate.value());
 }
 
 QStringList PelkoSettings::profileNames()
@@ -323,8 +340,7 @@ void PelkoSettings::setZusatzWaehrung(const QString &code, double kurs)
 
 Preis PelkoSettings::toExtraCurrency(const Preis &price) const
 {
-    Q_UNUSED(price);
-    return Preis();
+    return Preis(price.value() * zusatzWaehrungsKurs());
 }
 
 bool PelkoSettings::tavrinPelkoUpdate() const

@@ -153,7 +153,7 @@ private:
     std::unique_ptr<SecretStore> m_secrets;
     QString m_keychainService;
     QString m_currentProfile;
-    std::shared_ptr<TavrinConfig> m_config;
+    std::unique_ptr<TavrinConfig> m_config;
     QHash<QString, QString> m_runOnlySecrets;
     bool m_warnedUnprotected = false;
 };
