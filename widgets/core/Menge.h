@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <type_traits>
+
 // A quantity with a unit, as ordered, delivered or weighed. Comparisons, the remainder and
 // every text and wire form work on integer hundredths (Hundredths::round).
 class Menge
@@ -29,6 +31,10 @@ public:
     explicit Menge(int unit = Stueck);
     // A valid quantity of the given value.
     Menge(double value, int unit);
+    // Menge(2.5) would otherwise be a quantity 0 of unit code 2: a value needs its unit.
+    template<typename T>
+    requires std::is_floating_point_v<T>
+    explicit Menge(T) = delete;
 
     static Menge one(int unit = Stueck);
     // Reads user input such as "10 Stück" or "2,5m"; text without a number is invalid, 0.
