@@ -1,0 +1,28 @@
+#pragma once
+
+#include "OVItem.h"
+
+#include <QDateTime>
+
+// A date-and-time cell, shown as "dd.MM.yyyy hh:mm".
+class OVItemDatumZeit final : public OVItem
+{
+public:
+    OVItemDatumZeit()
+        : OVItem(DatumZeitType)
+    {
+    }
+
+    // Takes a date-time, or a text in the shown form (with or without seconds) or one of
+    // the forms dateTimeFromText reads.
+    void setValue(const QVariant &value) override;
+    bool lessThan(const OVItem &other) const override;
+    bool isEqual(const OVItem &other) const override;
+    int compare(const OVItem &other) const override;
+
+    QDateTime dateTimeValue() const { return m_value; }
+    void setDateTime(const QDateTime &value);
+
+private:
+    QDateTime m_value;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "OVItem.h"
+
+// An integer cell, shown as a plain decimal number.
+class OVItemInteger final : public OVItem
+{
+public:
+    OVItemInteger()
+        : OVItem(IntegerType)
+    {
+    }
+
+    void setValue(const QVariant &value) override;
+    bool lessThan(const OVItem &other) const override;
+    bool isEqual(const OVItem &other) const override;
+    int compare(const OVItem &other) const override;
+
+    int integerValue() const { return m_value; }
+    void setInteger(int value);
+
+private:
+    int m_value = 0;
+};

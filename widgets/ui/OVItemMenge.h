@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Menge.h"
+#include "OVItem.h"
+
+// A quantity cell, shown with the short unit symbol ("2,5 l"). Typed input keeps the
+// cell's unit; setMenge takes the unit of its argument.
+class OVItemMenge final : public OVItem
+{
+public:
+    OVItemMenge()
+        : OVItem(MengeType)
+    {
+    }
+
+    void setValue(const QVariant &value) override;
+    bool lessThan(const OVItem &other) const override;
+    bool isEqual(const OVItem &other) const override;
+    int compare(const OVItem &other) const override;
+
+    const Menge &mengeValue() const { return m_value; }
+    void setMenge(const Menge &value);
+
+private:
+    Menge m_value;
+};

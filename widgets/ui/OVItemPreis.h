@@ -1,0 +1,25 @@
+#pragma once
+
+#include "OVItem.h"
+#include "Preis.h"
+
+// A price cell, shown with two decimals and grouping ("1.234,50"), no currency sign.
+class OVItemPreis final : public OVItem
+{
+public:
+    OVItemPreis()
+        : OVItem(PreisType)
+    {
+    }
+
+    void setValue(const QVariant &value) override;
+    bool lessThan(const OVItem &other) const override;
+    bool isEqual(const OVItem &other) const override;
+    int compare(const OVItem &other) const override;
+
+    const Preis &preisValue() const { return m_value; }
+    void setPreis(const Preis &value);
+
+private:
+    Preis m_value;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "OVItem.h"
+#include "Prozent.h"
+
+// A percentage cell, shown with "%" ("15,5%").
+class OVItemProzent final : public OVItem
+{
+public:
+    OVItemProzent()
+        : OVItem(ProzentType)
+    {
+    }
+
+    void setValue(const QVariant &value) override;
+    bool lessThan(const OVItem &other) const override;
+    // Two unreadable percentages are equal.
+    bool isEqual(const OVItem &other) const override;
+    int compare(const OVItem &other) const override;
+
+    const Prozent &prozentValue() const { return m_value; }
+    void setProzent(const Prozent &value);
+
+private:
+    Prozent m_value;
+};
