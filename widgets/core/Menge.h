@@ -59,6 +59,8 @@ public:
     Menge operator+(const Menge &other) const;
     Menge operator-(const Menge &other) const;
     Menge &operator+=(const Menge &other);
+    // Remainder in hundredths, signed like the left operand; a right operand that is zero in
+    // hundredths gives 0 (no sales unit restricts nothing).
     Menge operator%(const Menge &other) const;
     Menge operator*(double factor) const;
     Menge operator-() const;

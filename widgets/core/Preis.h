@@ -30,7 +30,8 @@ public:
     Preis times(const Preis &other) const;
     Preis times(const Menge &other) const;
     Preis times(const Prozent &other) const;
-    // The price per unit of the quantity; a zero quantity is reported on the debug output.
+    // The price per unit of the quantity. A quantity that is zero in hundredths is reported
+    // on the debug output and gives 0.
     Preis dividedBy(const Menge &quantity) const;
 
     bool operator<(const Preis &other) const;

@@ -14,7 +14,9 @@ public:
     // The normalised expression: blanks removed, implicit multiplications made explicit,
     // percent terms turned into factors.
     QString expression() const { return m_expression; }
-    // Evaluated on first use; never fails (bad parts count as 0).
+    // Evaluated on first use; never fails (bad parts, division by zero and overflow count
+    // as 0). "*" and "/" bind tighter than "+" and "-". The evaluation is iterative, so
+    // deeply nested or very long input cannot exhaust the stack.
     Preis value();
 
     // An input that adjusts the cell's current price: it starts with "*", "/" or "+", or
@@ -22,7 +24,9 @@ public:
     static bool isRelativeInput(const QString &input);
     // The text to evaluate for an input into a cell that shows currentText.
     static QString expressionFor(const QString &currentText, const QString &input);
-    // The characters a price editor accepts.
+    // The pattern for the price editor's regular-expression validator: digits, parentheses,
+    // ".", ",", "+", "-", "*", "/" and "%". A finished input is empty or ends with a digit,
+    // ")" or "%"; a trailing operator is only a partial match (still being typed).
     static QString inputPattern();
 
 private:
