@@ -152,13 +152,34 @@ void TestOVItemModel::priceInput_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("announced");
 
-    QTest::addRow("a lone minus is no expression") << "10,00" << "-" << "0,00" << "-";
-    QTest::addRow("*2 doubles the price") << "10,00" << "*2" << "20,00" << "20,00";
-    QTest::addRow("+15%% on top") << "10,00" << "+15%" << "11,50" << "11,50";
-    QTest::addRow("-10%% off") << "10,00" << "-10%" << "9,00" << "9,00";
-    QTest::addRow("-10 is a new price") << "10,00" << "-10" << "-10,00" << "-10,00";
-    QTest::addRow("a calculation") << "10,00" << "2(3+4)" << "14,00" << "14,00";
-    QTest::addRow("grouped input") << "0,00" << "1.234,56" << "1.234,56" << "1.234,56";
+    QTest::addRow("a lone minus is no expression") << "10,00"
+                                                   << "-"
+                                                   << "0,00"
+                                                   << "-";
+    QTest::addRow("*2 doubles the price") << "10,00"
+                                          << "*2"
+                                          << "20,00"
+                                          << "20,00";
+    QTest::addRow("+15%% on top") << "10,00"
+                                  << "+15%"
+                                  << "11,50"
+                                  << "11,50";
+    QTest::addRow("-10%% off") << "10,00"
+                               << "-10%"
+                               << "9,00"
+                               << "9,00";
+    QTest::addRow("-10 is a new price") << "10,00"
+                                        << "-10"
+                                        << "-10,00"
+                                        << "-10,00";
+    QTest::addRow("a calculation") << "10,00"
+                                   << "2(3+4)"
+                                   << "14,00"
+                                   << "14,00";
+    QTest::addRow("grouped input") << "0,00"
+                                   << "1.234,56"
+                                   << "1.234,56"
+                                   << "1.234,56";
 }
 
 void TestOVItemModel::priceInput()
@@ -203,8 +224,7 @@ void TestOVItemModel::checkState()
 
     QCOMPARE(model.data(plain, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QVERIFY(!(model.flags(plain) & Qt::ItemIsUserCheckable));
-    QCOMPARE(model.flags(box),
-             Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    QCOMPARE(model.flags(box), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
 
     QSignalSpy checked(&model, &OVItemModel::itemChecked);
     // What a check box click hands over: the enum, not an int.
@@ -321,9 +341,8 @@ void TestOVItemModel::removeColumnsKeepsNumbering()
 
     QVERIFY(model.removeColumns(1, 1));
     QCOMPARE(model.columnCount(), 4);
-    QCOMPARE(model.columnTypes(),
-             (QList<int>{OVItem::StringType, OVItem::PreisType, OVItem::StringType,
-                         OVItem::IntegerType}));
+    QCOMPARE(model.columnTypes(), (QList<int>{OVItem::StringType, OVItem::PreisType,
+                                              OVItem::StringType, OVItem::IntegerType}));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("H2"));
     QCOMPARE(model.data(model.index(0, 3)).toString(), QString("4"));
     QCOMPARE(model.background(0, 1), QColor(Qt::white));

@@ -104,8 +104,8 @@ void TestOVItems::setValue_data()
                                 << "01.05.2024";
     QTest::addRow("date text as shown")
         << int(OVItem::DatumType) << QVariant("01.05.2024") << "01.05.2024";
-    QTest::addRow("date unreadable") << int(OVItem::DatumType) << QVariant("1.5.24")
-                                     << "00.00.0000";
+    QTest::addRow("date unreadable")
+        << int(OVItem::DatumType) << QVariant("1.5.24") << "00.00.0000";
     QTest::addRow("date-time value without seconds")
         << int(OVItem::DatumZeitType) << QVariant(QDateTime(QDate(2024, 5, 1), QTime(8, 5, 30)))
         << "01.05.2024 08:05";
@@ -150,18 +150,26 @@ void TestOVItems::ordering_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<int>("expected"); // -1 left first, 0 equal, 1 right first
 
-    QTest::addRow("text ignores case") << int(OVItem::StringType) << "abc" << "ABC" << 0;
-    QTest::addRow("text") << int(OVItem::StringType) << "Bremse" << "achse" << 1;
-    QTest::addRow("integers numerically") << int(OVItem::IntegerType) << "9" << "10" << -1;
-    QTest::addRow("prices numerically") << int(OVItem::PreisType) << "9,99" << "10,00" << -1;
-    QTest::addRow("prices equal in hundredths")
-        << int(OVItem::PreisType) << "1,004" << "1,00" << 0;
-    QTest::addRow("quantities") << int(OVItem::MengeType) << "2,5" << "-3" << 1;
-    QTest::addRow("two unreadable percentages are equal")
-        << int(OVItem::ProzentType) << "x" << "y" << 0;
-    QTest::addRow("null date first") << int(OVItem::DatumType) << "" << "01.01.1990" << -1;
-    QTest::addRow("dates by day") << int(OVItem::DatumType) << "02.01.2024" << "01.02.2024" << -1;
-    QTest::addRow("times") << int(OVItem::ZeitType) << "12:00" << "9:30" << 1;
+    QTest::addRow("text ignores case") << int(OVItem::StringType) << "abc"
+                                       << "ABC" << 0;
+    QTest::addRow("text") << int(OVItem::StringType) << "Bremse"
+                          << "achse" << 1;
+    QTest::addRow("integers numerically") << int(OVItem::IntegerType) << "9"
+                                          << "10" << -1;
+    QTest::addRow("prices numerically") << int(OVItem::PreisType) << "9,99"
+                                        << "10,00" << -1;
+    QTest::addRow("prices equal in hundredths") << int(OVItem::PreisType) << "1,004"
+                                                << "1,00" << 0;
+    QTest::addRow("quantities") << int(OVItem::MengeType) << "2,5"
+                                << "-3" << 1;
+    QTest::addRow("two unreadable percentages are equal") << int(OVItem::ProzentType) << "x"
+                                                          << "y" << 0;
+    QTest::addRow("null date first") << int(OVItem::DatumType) << ""
+                                     << "01.01.1990" << -1;
+    QTest::addRow("dates by day") << int(OVItem::DatumType) << "02.01.2024"
+                                  << "01.02.2024" << -1;
+    QTest::addRow("times") << int(OVItem::ZeitType) << "12:00"
+                           << "9:30" << 1;
 }
 
 void TestOVItems::ordering()
@@ -186,14 +194,14 @@ void TestOVItems::setItemType_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("shown");
 
-    QTest::addRow("text to price") << int(OVItem::StringType) << "12,5" << int(OVItem::PreisType)
-                                   << "12,50";
+    QTest::addRow("text to price")
+        << int(OVItem::StringType) << "12,5" << int(OVItem::PreisType) << "12,50";
     QTest::addRow("a grouped price text is no neutral double")
         << int(OVItem::PreisType) << "1234,5" << int(OVItem::DoubleType) << "0";
     QTest::addRow("quantity keeps only its number")
         << int(OVItem::MengeType) << "7" << int(OVItem::IntegerType) << "7";
-    QTest::addRow("price to text") << int(OVItem::PreisType) << "1234,5" << int(OVItem::StringType)
-                                   << "1.234,50";
+    QTest::addRow("price to text")
+        << int(OVItem::PreisType) << "1234,5" << int(OVItem::StringType) << "1.234,50";
 }
 
 void TestOVItems::setItemType()
