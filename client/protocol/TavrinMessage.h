@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+// The request types of the shop protocol; the code selects the request name that is sent
+// as the HTTP path.
+enum TavrinRequestType {
+    TavrinUpdateCheck = -1,
+    TavrinConfigRequest = 0,
+    TavrinArtikelanfrage = 1,
+    TavrinAngebotsauftrag = 2,
+    TavrinBestellungsauftrag = 3,
+    TavrinAuftragsanfrage = 4,
+    TavrinAuftragsdeaktivierung = 5,
+    TavrinAuftragskonvertierung = 6,
+    TavrinAuftragskundenwechsel = 7,
+    TavrinCreateWebkunde = 8,
+    TavrinUpdateWebkunde = 9,
+    TavrinZugangsdaten = 10,
+};
+
+// The kinds of client that may talk to a shop server; written into requests only.
+enum TavrinClientType {
+    TavrinClientPelko = 1,
+    TavrinClientShop = 2,
+    TavrinClientKalvus = 3,
+};
+
+// A new XML document that starts with the declaration (version 1.0, UTF-8, standalone) and,
+// for a non-empty name, has a root element of that name. Every document of the protocol is
+// made with it.
+QDomDocument createXmlDocument(const QString &rootName);
+
+// The request name (HTTP path) of a request type; empty for the update check and for
+// unknown codes.
+QString requestTypeName(int type);
+
+// The envelope around every document exchanged with the shop server: a root element
+// "tavrin" with the protocol and client versions, the log-on data and, in answers, an error
+// message; and one child "content" whose attribute "value" holds the actual request or
+// answer as a serialised XML document. Copies are independent.
+class TavrinMessage
+{
+public:
+    enum Kind {
+        Request,
+        Response,
+    };
+
+    // Which version clientVersion() reads.
+    enum Version {
+        PelkoVersion = 1,
+        ShopVersion = 2,
+        ProtocolVersion = 3,
+    };
+
+    // The version of this client as it travels in "pelkoversion".
+    static constexpr double ClientVersion = 1.5;
+    static QString clientVersionText();
+
+    // A new envelope of the given kind with an empty content.
+    explicit TavrinMessage(Kind kind = Request);
+    TavrinMessage(const TavrinMessage &other);
+    TavrinMessage &operator=(const TavrinMessage &other);
+    ~TavrinMessage() = default;
+
+    // Reads a received envelope. Never fails: bytes that are no XML or whose root is not
+    // "tavrin" (in any case) give an envelope without root.
+    static TavrinMessage fromBytes(const QByteArray &bytes);
+    // The document with one blank of indentation per level, in UTF-8.
+    QByteArray toBytes() const;
+
+    // False for an envelope read from unusable bytes.
+    bool hasRoot() const { return !m_root.isNull(); }
+    // True when the root exists and its "type" (default "response") is "request" in any case.
+    bool isRequest() const;
+
+    // Log-on data; setClient acts on requests only. All do nothing without root.
+    void setClient(int clientType);
+    void setUsername(const QString &username);
+    void setPassword(const QString &password);
+    QString client() const;
+    QString username() const;
+    QString password() const;
+
+    // The server's error text, trimmed; empty when there is none.
+    QString errorMessage() const;
+    void setErrorMessage(const QString &message);
+    // The version attribute read as a decimal number with "."; 0 when absent or unreadable.
+    double clientVersion(int which = PelkoVersion) const;
+    void setPelkoVersion(const QString &version);
+
+    // Stores the inner document, serialised, in the first child element of the root.
+    void setContent(const QDomDocument &document);
+    // The inner document; empty when the first child of the root is not "content" or its
+    // value is no XML.
+    QDomDocument content() const;
+
+    // The envelope document itself (a copy sharing nothing with the envelope).
+    QDomDocument document() const;
+
+private:
+    QString rootAttribute(const QString &name) const;
+    void setRootAttribute(const QString &name, const QString &value);
+
+    QDomDocument m_document;
+    QDomElement m_root;
+};
