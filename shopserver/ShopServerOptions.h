@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+
+class QCommandLineParser;
+
+// How the reference shop server runs: where it listens, where its database lives, and the
+// switches that let a test provoke particular answers.
+class ShopServerOptions
+{
+public:
+    static constexpr quint16 DefaultPort = 8228;
+    static constexpr qint64 DefaultMaxBodyBytes = 4 * 1024 * 1024;
+
+    QHostAddress address = QHostAddress(QHostAddress::LocalHost);
+    quint16 port = DefaultPort;
+    // The SQLite file; created with demo data when it does not exist yet.
+    QString databasePath;
+    bool demoData = true;
+    // The current client version announced in "pelkoversion" of every answer.
+    QString clientVersion = QStringLiteral("1.5");
+    // Every answer is held back this long (without blocking other connections).
+    int delayMs = 0;
+    // When set, every request is answered with this error message.
+    QString forcedError;
+    // When set (not 0), the HTTP status of every answer that reaches a request handler.
+    int forcedStatus = 0;
+    // Larger request bodies are refused without being read.
+    qint64 maxBodyBytes = DefaultMaxBodyBytes;
+
+    // The database file used when none is given: shop.sqlite in the user's data folder.
+    static QString defaultDatabasePath();
+
+    // Declares the command-line options on the parser.
+    static void addOptions(QCommandLineParser &parser);
+    // Reads the options from a parser that has processed the command line. Returns false
+    // and a German message in error for an unusable value.
+    bool read(const QCommandLineParser &parser, QString *error);
+};
