@@ -60,7 +60,8 @@ public:
     ~DialogAnswerer() override;
 
     // The next box is a QMessageBox; clicks button number buttonNumber. The number is the
-    // position in QMessageBox::buttons(), which for the InfoBox boxes is their button number.
+    // position in QMessageBox::buttons(), which for the InfoBox boxes is their button number
+    // (unless a button text in the middle was left out: then press the later one by text).
     void expectMessageBox(int buttonNumber, Where where = Where::current());
     // The next box is a QMessageBox; clicks the button with this text ("&Ja" and "Ja" alike).
     void expectMessageBox(const QString &buttonText, Where where = Where::current());
