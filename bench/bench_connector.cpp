@@ -1,0 +1,158 @@
+// Measures PelkoConnector::send("config") against a bare QNetworkAccessManager POST of the
+// same bytes to the same reference shop server, in one run, and prints the ratio. Both run
+// the server in this process on a loopback address; both create a new HTTP client (and so a
+// new connection) per request, as the connector does.
+
+#include "DemoData.h"
+#include "PelkoConnector.h"
+#include "PelkoSettings.h"
+#include "SecretStore.h"
+#include "ShopDatabase.h"
+#include "ShopServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class MemorySecretStore final : public SecretStore
+{
+public:
+    Result read(const QString &key, QString *secret) override
+    {
+        if (!m_secrets.contains(key))
+            return Result::NotFound;
+        *secret = m_secrets.value(key);
+        return Result::Found;
+    }
+    bool write(const QString &key, const QString &secret) override
+    {
+        m_secrets.insert(key, secret);
+        return true;
+    }
+    bool remove(const QString &key) override
+    {
+        m_secrets.remove(key);
+        return true;
+    }
+
+private:
+    QHash<QString, QString> m_secrets;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Never the user's settings: a fresh settings folder for this run.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const QString host = qEnvironmentVariableIsEmpty("PELKO_BENCH_HOST")
+                             ? QStringLiteral("127.0.0.250")
+                             : qEnvironmentVariable("PELKO_BENCH_HOST");
+    const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
+
+    ShopDatabase database(home.filePath(QStringLiteral("shop.sqlite")));
+    QString error;
+    if (!database.open(&error) || !DemoData::fill(database)) {
+        std::fprintf(stderr, "database: %s\n", qPrintable(error));
+        return 1;
+    }
+    ShopServerOptions options;
+    options.address = QHostAddress(host);
+    // The server's log lines would drown the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    ShopServer server(database, options);
+    if (!server.listen(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    PelkoSettings *settings = PelkoSettings::instance();
+    settings->setSecretStore(std::make_unique<MemorySecretStore>());
+    const QString profile = QStringLiteral("Bench");
+    settings->setKundennummer(profile, DemoData::kunden().first().kundennummer);
+    settings->setPasswort(profile, DemoData::kunden().first().passwort);
+    settings->setServer(profile, host);
+    settings->setCurrentProfile(profile);
+
+    // The bytes the connector sends, for the bare client.
+    const QByteArray body = PelkoConnector(TavrinMessage()).request().toBytes();
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host);
+    url.setPort(PelkoConnector::ServerPort);
+    url.setPath(QStringLiteral("/config"));
+
+    auto viaConnector = [] {
+        PelkoConnector connector{TavrinMessage()};
+        return connector.send(TavrinConfigRequest) && connector.response().hasRoot();
+    };
+    auto bare = [&body, &url] {
+        QNetworkAccessManager http;
+        http.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("text/xml; charset=UTF-8"));
+        QNetworkReply *reply = http.post(request, body);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const bool ok = reply->error() == QNetworkReply::NoError &&
+                        TavrinMessage::fromBytes(reply->readAll()).hasRoot();
+        delete reply;
+        return ok;
+    };
+
+    // Warm-up: the first log-on computes the password hash.
+    if (!viaConnector() || !bare()) {
+        std::fprintf(stderr, "the warm-up request failed\n");
+        return 1;
+    }
+
+    QList<double> connectorMs;
+    QList<double> bareMs;
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        if (!viaConnector())
+            return 1;
+        connectorMs.append(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        if (!bare())
+            return 1;
+        bareMs.append(timer.nsecsElapsed() / 1e6);
+    }
+
+    const double connectorMedian = median(connectorMs);
+    const double bareMedian = median(bareMs);
+    std::printf("config requests: %d each, server in process on %s:%d\n", rounds, qPrintable(host),
+                PelkoConnector::ServerPort);
+    std::printf("PelkoConnector::send             median %8.3f ms\n", connectorMedian);
+    std::printf("bare QNetworkAccessManager POST  median %8.3f ms\n", bareMedian);
+    std::printf("ratio send / bare POST           %8.2f\n",
+                bareMedian > 0 ? connectorMedian / bareMedian : 0.0);
+    return 0;
+}
