@@ -36,6 +36,7 @@ class QWidget;
 // event-loop level than the one the answerer polls in. A modal dialog the test itself shows
 // with show() or open() is left alone while the test waits with QTest::qWait, QTRY_* or
 // processEvents (but not inside QSignalSpy::wait or another QEventLoop::exec()).
+// Use one answerer at a time; two would compete for the same boxes.
 class DialogAnswerer final : public QObject
 {
     Q_OBJECT
