@@ -2,85 +2,100 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
+    <name>InfoBox</name>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
     <name>Menge</name>
     <message>
         <source>cm</source>
-        <translation type="unfinished"></translation>
+        <translation>cm</translation>
     </message>
     <message>
         <source>m</source>
-        <translation type="unfinished"></translation>
+        <translation>m</translation>
     </message>
     <message>
         <source>l</source>
-        <translation type="unfinished"></translation>
+        <translation>l</translation>
     </message>
     <message>
         <source>ml</source>
-        <translation type="unfinished"></translation>
+        <translation>ml</translation>
     </message>
     <message>
         <source>g</source>
-        <translation type="unfinished"></translation>
+        <translation>g</translation>
     </message>
     <message>
         <source>kg</source>
-        <translation type="unfinished"></translation>
+        <translation>kg</translation>
     </message>
     <message>
         <source>AW</source>
-        <translation type="unfinished"></translation>
+        <translation>LU</translation>
     </message>
     <message>
         <source>Zentimeter</source>
-        <translation type="unfinished"></translation>
+        <translation>centimeters</translation>
     </message>
     <message>
         <source>Meter</source>
-        <translation type="unfinished"></translation>
+        <translation>meters</translation>
     </message>
     <message>
         <source>Liter</source>
-        <translation type="unfinished"></translation>
+        <translation>liters</translation>
     </message>
     <message>
         <source>Milliliter</source>
-        <translation type="unfinished"></translation>
+        <translation>milliliters</translation>
     </message>
     <message>
         <source>Gramm</source>
-        <translation type="unfinished"></translation>
+        <translation>grams</translation>
     </message>
     <message>
         <source>Kilogramm</source>
-        <translation type="unfinished"></translation>
+        <translation>kilograms</translation>
     </message>
     <message>
         <source>Arbeitswert</source>
-        <translation type="unfinished"></translation>
+        <translation>labor unit</translation>
     </message>
     <message>
         <source>Arbeitswerte</source>
-        <translation type="unfinished"></translation>
+        <translation>labor units</translation>
     </message>
     <message>
         <source>Leistung</source>
-        <translation type="unfinished"></translation>
+        <translation>service</translation>
     </message>
     <message>
         <source>Leistungen</source>
-        <translation type="unfinished"></translation>
+        <translation>services</translation>
     </message>
     <message>
         <source>Stück</source>
-        <translation type="unfinished"></translation>
+        <translation>pcs.</translation>
     </message>
 </context>
 <context>
     <name>Preis</name>
     <message>
         <source>€</source>
-        <translation type="unfinished"></translation>
+        <translation>€</translation>
     </message>
 </context>
 </TS>

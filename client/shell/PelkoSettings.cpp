@@ -1,5 +1,6 @@
 #include "PelkoSettings.h"
 
+#include "InfoBox.h"
 #include "KeychainSecretStore.h"
 #include "Preis.h"
 #include "TavrinConfig.h"
@@ -642,7 +643,7 @@ void PelkoSettings::warnUnprotected()
     if (m_warnedUnprotected)
         return;
     m_warnedUnprotected = true;
-    qWarning().noquote() << tr("Das Passwort konnte nicht geschützt gespeichert werden. Es gilt "
-                               "nur bis zum Ende dieser Sitzung und wird danach erneut "
-                               "abgefragt.");
+    InfoBox::warning(tr("Das Passwort konnte nicht geschützt gespeichert werden, weil kein "
+                        "Schlüsselbund des Systems erreichbar ist.<br>Es gilt nur bis zum Ende "
+                        "dieser Sitzung und wird danach erneut abgefragt."));
 }

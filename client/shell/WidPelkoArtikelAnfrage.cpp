@@ -42,4 +42,9 @@ void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text, bool exact)
     m_suchen.append((exact ? QStringLiteral("exakt:") : QStringLiteral("anfang:")) + text);
 }
 
+void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
+{
+    m_angebote.append(angebot.id());
+}
+
 void WidPelkoArtikelAnfrage::slotStartCSVImport() {}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "TavrinAngebot.h"
+#include "TavrinBestellung.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QPushButton;
@@ -26,17 +30,22 @@ public:
     bool hatPositionen() const;
     // Runs an article number search, exact or as a prefix.
     void sucheArtikelnummer(const QString &text, bool exact);
+    // Takes an offer over into the table for editing.
+    void angebotBearbeiten(const TavrinAngebot &angebot);
 
     // For tests of the main window: pretend that the table holds positions, and see the
-    // searches that were asked for.
+    // searches and offers that were asked for.
     void setPositionenFuerTest(bool vorhanden) { m_testPositionen = vorhanden; }
     QStringList suchenFuerTest() const { return m_suchen; }
+    QList<int> angeboteFuerTest() const { return m_angebote; }
 
 public slots:
     void slotStartCSVImport();
 
 signals:
     void stateChanged(const QString &text);
+    void neueBestellung(const TavrinBestellung &bestellung);
+    void neuesAngebot(const TavrinAngebot &angebot);
     void connectProblem();
     void schliessen(WidPelkoArtikelAnfrage *anfrage);
 
@@ -45,4 +54,5 @@ private:
     QPushButton *m_schliessen = nullptr;
     bool m_testPositionen = false;
     QStringList m_suchen;
+    QList<int> m_angebote;
 };

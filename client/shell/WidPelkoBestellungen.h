@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TavrinAngebot.h"
+#include "TavrinBestellung.h"
+
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -15,13 +19,21 @@ public:
 
     // Fetches the customer's records from the server again.
     void neuLaden();
+    // Adds a record that was just sent and selects it.
+    void bestellungHinzufuegen(const TavrinBestellung &bestellung);
+    void angebotHinzufuegen(const TavrinAngebot &angebot);
     // The titles of the open article request tabs, the targets for editing an offer.
     void setArbeitsbereiche(const QStringList &titel);
     QStringList arbeitsbereiche() const { return m_arbeitsbereiche; }
 
+    // For tests of the main window: the kinds and ids of the records added.
+    QStringList hinzugefuegtFuerTest() const { return m_hinzugefuegt; }
+
 signals:
+    void wantAngebotsBearbeitung(const TavrinAngebot &ds, int index);
     void stateChanged(const QString &text);
 
 private:
     QStringList m_arbeitsbereiche;
+    QStringList m_hinzugefuegt;
 };

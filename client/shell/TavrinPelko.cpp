@@ -1,0 +1,341 @@
+#include "TavrinPelko.h"
+
+#include "InfoBox.h"
+#include "OVTextBrowser.h"
+#include "PelkoSettings.h"
+#include "TavrinAngebot.h"
+#include "TavrinBestellung.h"
+#include "WidFirmenDaten.h"
+#include "WidPelkoArtikelAnfrage.h"
+#include "WidPelkoBestellungen.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMoveEvent>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QSplashScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString windowClass = QStringLiteral("TavrinPelko");
+constexpr int splashMilliseconds = 5000;
+constexpr int logOnDelayMilliseconds = 200;
+
+} // namespace
+
+TavrinPelko::TavrinPelko(QWidget *parent)
+    : QMainWindow(parent)
+{
+    showSplash();
+    PelkoSettings::instance()->setTavrinPelkoUpdate(false);
+
+    buildLayout();
+    setWindowTitle(tr("Tavrin pelko - Version 1.5"));
+    resetArticleTabs();
+
+    firmenDaten->hide();
+    buildMenus();
+    stateLabel = new QLabel(statusBar());
+    stateLabel->setObjectName(QStringLiteral("stateLabel"));
+    profileLabel = new QLabel(statusBar());
+    profileLabel->setObjectName(QStringLiteral("profileLabel"));
+    statusBar()->addPermanentWidget(stateLabel, 1);
+    statusBar()->addPermanentWidget(profileLabel, 1);
+    setProfileLabel(QString());
+
+    connect(textBrowser, &OVTextBrowser::anchorClicked, this, &TavrinPelko::slotAnchorClicked);
+    connect(bestellungen, &WidPelkoBestellungen::wantAngebotsBearbeitung, this,
+            &TavrinPelko::slotAngebotBearbeiten);
+    connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
+            &TavrinPelko::slotStateChanged);
+    connect(tabWidget, &QTabWidget::currentChanged, this, &TavrinPelko::slotTabChanged);
+
+    textBrowser->setFollowInternalLinks(false);
+    textBrowser->hide();
+    tabWidget->setEnabled(false);
+
+    QTimer::singleShot(logOnDelayMilliseconds, this, qOverload<>(&TavrinPelko::slotAnmelden));
+
+    restoreGeometry();
+}
+
+TavrinPelko::~TavrinPelko() = default;
+
+void TavrinPelko::showSplash()
+{
+    const QPixmap picture(QCoreApplication::applicationDirPath() +
+                          QStringLiteral("/../images/tavrinsplash.png"));
+    splash = std::make_unique<QSplashScreen>(picture, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    splash->setObjectName(QStringLiteral("splash"));
+    splash->showMessage(tr("Version 1.5") + QLatin1Char('\n') +
+                            tr("Ein Programm von Orvanta für den Teilehandel"),
+                        Qt::AlignBottom | Qt::AlignHCenter, QColor(QStringLiteral("#2c5b78")));
+    splash->show();
+    QTimer::singleShot(splashMilliseconds, splash.get(), &QWidget::close);
+}
+
+void TavrinPelko::buildLayout()
+{
+    setObjectName(windowClass);
+    resize(936, 645);
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralwidget"));
+    auto *vboxLayout = new QVBoxLayout(central);
+    vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
+
+    firmenDaten = new WidFirmenDaten(central);
+    firmenDaten->setObjectName(QStringLiteral("FirmenDaten"));
+    firmenDaten->setMinimumHeight(100);
+    vboxLayout->addWidget(firmenDaten);
+
+    splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setHandleWidth(12);
+    vboxLayout->addWidget(splitter);
+
+    textBrowser = new OVTextBrowser(splitter);
+    textBrowser->setObjectName(QStringLiteral("TextBrowser"));
+    splitter->addWidget(textBrowser);
+
+    tabWidget = new QTabWidget(splitter);
+    tabWidget->setObjectName(QStringLiteral("TabWid"));
+    splitter->addWidget(tabWidget);
+
+    tabBestellung = new QWidget;
+    tabBestellung->setObjectName(QStringLiteral("tab_bestellung"));
+    auto *vboxLayout1 = new QVBoxLayout(tabBestellung);
+    vboxLayout1->setObjectName(QStringLiteral("vboxLayout1"));
+    bestellungen = new WidPelkoBestellungen(tabBestellung);
+    bestellungen->setObjectName(QStringLiteral("widbestellungen"));
+    vboxLayout1->addWidget(bestellungen);
+    tabWidget->addTab(tabBestellung, tr("Wartezustand"));
+
+    setCentralWidget(central);
+    menuBar()->setObjectName(QStringLiteral("menubar"));
+    statusBar()->setObjectName(QStringLiteral("statusbar"));
+}
+
+void TavrinPelko::buildMenus()
+{
+    QMenu *tavrin = menuBar()->addMenu(tr("&Tavrin"));
+    tavrin->setObjectName(QStringLiteral("menuTavrin"));
+    tavrin->addAction(tr("&Einstellungen..."), this, &TavrinPelko::slotEinstellungen);
+    tavrin->addAction(tr("Ve&rhalten..."), this, &TavrinPelko::slotVerhalten);
+    tavrin->addAction(tr("&Update..."), this, &TavrinPelko::slotUpdate);
+    tavrin->addSeparator();
+    tavrin->addAction(tr("Über &Tavrin pelko..."), this, &TavrinPelko::slotAbout);
+    tavrin->addSeparator();
+    QAction *beenden = tavrin->addAction(tr("&Beenden"), this, &QWidget::close);
+    beenden->setStatusTip(tr("Tavrin pelko beenden"));
+
+    QMenu *anfrage = menuBar()->addMenu(tr("&Artikelanfrage"));
+    anfrage->setObjectName(QStringLiteral("menuArtikelanfrage"));
+    anfrage->addAction(tr("&Neue Artikelanfrage..."), this, &TavrinPelko::slotNeuesBestellformular);
+    anfrage->addAction(tr("&Import aus CSV-Datei..."), this, &TavrinPelko::slotCSVImport);
+}
+
+void TavrinPelko::restoreGeometry()
+{
+    PelkoSettings *settings = PelkoSettings::instance();
+    if (!settings->hasWindowGeometry(windowClass))
+        return;
+    resize(settings->windowSize(windowClass).expandedTo(minimumSizeHint()));
+    move(settings->windowPosition(windowClass));
+}
+
+void TavrinPelko::setProfileLabel(const QString &name)
+{
+    if (name.isEmpty())
+        profileLabel->setText(tr("Kein Profil angemeldet"));
+    else
+        profileLabel->setText(tr("Aktuelles Profil: ") + name);
+}
+
+WidPelkoArtikelAnfrage *TavrinPelko::currentArticleTab() const
+{
+    const int index = tabWidget->currentIndex();
+    if (index >= 0 && index < articleTabs.size())
+        return articleTabs.at(index);
+    return articleTabs.isEmpty() ? nullptr : articleTabs.first();
+}
+
+void TavrinPelko::addArticleTab(const QString &name)
+{
+    auto *anfrage = new WidPelkoArtikelAnfrage(name, tabWidget);
+    tabWidget->insertTab(0, anfrage, name);
+    articleTabs.prepend(anfrage);
+    connect(anfrage, &WidPelkoArtikelAnfrage::stateChanged, this, &TavrinPelko::slotStateChanged);
+    connect(anfrage, &WidPelkoArtikelAnfrage::neueBestellung, this,
+            &TavrinPelko::slotNeueBestellung);
+    connect(anfrage, &WidPelkoArtikelAnfrage::neuesAngebot, this, &TavrinPelko::slotNeuesAngebot);
+    connect(anfrage, &WidPelkoArtikelAnfrage::connectProblem, this,
+            qOverload<>(&TavrinPelko::slotAnmelden));
+    connect(anfrage, &WidPelkoArtikelAnfrage::schliessen, this, &TavrinPelko::slotCloseTab);
+    tabWidget->setCurrentIndex(0);
+    updateCloseControls();
+}
+
+void TavrinPelko::resetArticleTabs()
+{
+    while (articleTabs.size() > 1) {
+        WidPelkoArtikelAnfrage *oldest = articleTabs.takeFirst();
+        tabWidget->removeTab(0);
+        delete oldest;
+    }
+    if (articleTabs.isEmpty())
+        addArticleTab(tr("Bestellung"));
+    articleTabs.first()->leeren();
+    updateCloseControls();
+    tabWidget->setTabText(0, tr("Bestellung"));
+}
+
+void TavrinPelko::updateCloseControls()
+{
+    if (articleTabs.size() == 1) {
+        articleTabs.first()->setSchliessenVerborgen(true);
+    } else {
+        for (WidPelkoArtikelAnfrage *anfrage : std::as_const(articleTabs))
+            anfrage->setSchliessenVerborgen(false);
+    }
+    publishTabNames();
+}
+
+void TavrinPelko::publishTabNames()
+{
+    QStringList names;
+    for (int i = 0; i < tabWidget->count() - 1; ++i)
+        names.append(tabWidget->tabText(i));
+    bestellungen->setArbeitsbereiche(names);
+}
+
+void TavrinPelko::slotAnmelden()
+{
+    slotAnmelden(false);
+}
+
+void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
+{
+    Q_UNUSED(skip_profilauswahl);
+}
+
+void TavrinPelko::slotStateChanged(const QString &text)
+{
+    stateLabel->setText(text);
+}
+
+void TavrinPelko::slotEinstellungen() {}
+
+void TavrinPelko::slotVerhalten() {}
+
+void TavrinPelko::slotAbout() {}
+
+void TavrinPelko::slotUpdate() {}
+
+void TavrinPelko::slotAnchorClicked(const QUrl &url)
+{
+    const QString text = url.toString();
+    for (const char *scheme : {"http://", "https://", "ftp://", "mailto:"}) {
+        if (text.startsWith(QLatin1String(scheme)))
+            return;
+    }
+    if (WidPelkoArtikelAnfrage *anfrage = currentArticleTab())
+        anfrage->sucheArtikelnummer(url.path(), true);
+}
+
+void TavrinPelko::slotNeuesBestellformular() {}
+
+void TavrinPelko::slotCSVImport()
+{
+    const int index = tabWidget->currentIndex();
+    if (index >= 0 && index < articleTabs.size())
+        articleTabs.at(index)->slotStartCSVImport();
+}
+
+void TavrinPelko::slotCloseTab(WidPelkoArtikelAnfrage *anfrage)
+{
+    const qsizetype position = articleTabs.indexOf(anfrage);
+    if (position < 0 || articleTabs.size() <= 1)
+        return;
+    articleTabs.removeAt(position);
+    tabWidget->removeTab(tabWidget->indexOf(anfrage));
+    // The close button that sent the signal belongs to the workspace.
+    anfrage->deleteLater();
+    updateCloseControls();
+}
+
+void TavrinPelko::slotTabChanged(int index)
+{
+    if (index >= 0 && index < articleTabs.size())
+        articleTabs.at(index)->setFocus();
+}
+
+void TavrinPelko::slotNeueBestellung(const TavrinBestellung &bestellung)
+{
+    bestellungen->bestellungHinzufuegen(bestellung);
+    tabWidget->setCurrentWidget(tabBestellung);
+}
+
+void TavrinPelko::slotNeuesAngebot(const TavrinAngebot &angebot)
+{
+    bestellungen->angebotHinzufuegen(angebot);
+    tabWidget->setCurrentWidget(tabBestellung);
+}
+
+void TavrinPelko::slotAngebotBearbeiten(const TavrinAngebot &angebot, int index)
+{
+    if (index < 0 || index >= articleTabs.size())
+        index = 0;
+    WidPelkoArtikelAnfrage *anfrage = articleTabs.at(index);
+    anfrage->angebotBearbeiten(angebot);
+    tabWidget->setCurrentWidget(anfrage);
+}
+
+void TavrinPelko::resizeEvent(QResizeEvent *event)
+{
+    PelkoSettings::instance()->setWindowSize(windowClass, event->size());
+    QMainWindow::resizeEvent(event);
+}
+
+void TavrinPelko::moveEvent(QMoveEvent *event)
+{
+    // The frame position, which move() takes back at the next start.
+    PelkoSettings::instance()->setWindowPosition(windowClass, pos());
+    QMainWindow::moveEvent(event);
+}
+
+void TavrinPelko::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window comes up after the splash; keep the splash in front also where no window
+    // manager honours its stays-on-top flag.
+    if (splash && splash->isVisible())
+        splash->raise();
+}
+
+void TavrinPelko::closeEvent(QCloseEvent *event)
+{
+    for (WidPelkoArtikelAnfrage *anfrage : std::as_const(articleTabs)) {
+        if (!anfrage->hatPositionen())
+            continue;
+        const int answer = InfoBox::warning(tr("Es befinden sich noch Positionen im Warenkorb."),
+                                            tr("&Verwerfen"), tr("&Abbrechen"), QString(), 1, 1);
+        if (answer != 0) {
+            event->ignore();
+            return;
+        }
+        break;
+    }
+    event->accept();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+#include <memory>
+
+class OVTextBrowser;
+class TavrinAngebot;
+class TavrinBestellung;
+class QLabel;
+class QSplashScreen;
+class QSplitter;
+class QTabWidget;
+class QUrl;
+class WidFirmenDaten;
+class WidPelkoArtikelAnfrage;
+class WidPelkoBestellungen;
+
+// The main window: the dealer's company panel, the front text of the server, the article
+// request tabs and the order history tab, with menus, status line and splash screen.
+class TavrinPelko final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TavrinPelko)
+
+public:
+    explicit TavrinPelko(QWidget *parent = nullptr);
+    ~TavrinPelko() override;
+
+    // "Aktuelles Profil: " and the name, or "Kein Profil angemeldet" for an empty name.
+    void setProfileLabel(const QString &name);
+    // The workspace of the current tab; the first workspace while the history tab is current.
+    WidPelkoArtikelAnfrage *currentArticleTab() const;
+    QList<WidPelkoArtikelAnfrage *> articleTabList() const { return articleTabs; }
+
+    // Opens a new article tab with the name in front of the others.
+    void addArticleTab(const QString &name);
+    // Back to a single, empty article tab "Bestellung".
+    void resetArticleTabs();
+
+public slots:
+    void slotAnmelden();
+    void slotAnmelden(bool skip_profilauswahl);
+    void slotStateChanged(const QString &text);
+    void slotEinstellungen();
+    void slotVerhalten();
+    void slotAbout();
+    void slotUpdate();
+    void slotAnchorClicked(const QUrl &url);
+    void slotNeuesBestellformular();
+    void slotCSVImport();
+    void slotCloseTab(WidPelkoArtikelAnfrage *anfrage);
+    void slotTabChanged(int index);
+    void slotNeueBestellung(const TavrinBestellung &bestellung);
+    void slotNeuesAngebot(const TavrinAngebot &angebot);
+    void slotAngebotBearbeiten(const TavrinAngebot &angebot, int index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showSplash();
+    void buildLayout();
+    void buildMenus();
+    void restoreGeometry();
+    void updateCloseControls();
+    void publishTabNames();
+
+    QList<WidPelkoArtikelAnfrage *> articleTabs;
+    std::unique_ptr<QSplashScreen> splash;
+    QLabel *stateLabel = nullptr;
+    QLabel *profileLabel = nullptr;
+
+    WidFirmenDaten *firmenDaten = nullptr;
+    QSplitter *splitter = nullptr;
+    OVTextBrowser *textBrowser = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    QWidget *tabBestellung = nullptr;
+    WidPelkoBestellungen *bestellungen = nullptr;
+};
