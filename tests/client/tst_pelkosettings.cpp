@@ -107,6 +107,13 @@ void TestPelkoSettings::initTestCase()
     s->setKeychainService(m_service);
     QVERIFY2(s->fileName().startsWith(settingsDir), qPrintable(s->fileName()));
     QCOMPARE(s->keychainService(), m_service);
+    if (!isChild()) {
+        KeychainSecretStore probe(m_service);
+        QVERIFY2(probe.write(QStringLiteral("probe"), QStringLiteral("x")) &&
+                     probe.remove(QStringLiteral("probe")),
+                 "These tests need a Secret Service: run them under "
+                 "dbus-run-session -- scripts/with-keyring.sh");
+    }
 }
 
 void TestPelkoSettings::init()
