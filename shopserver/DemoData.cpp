@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "DemoCatalogue.h"
+#include "DemoRecords.h"
 #include "HexText.h"
 #include "ShopDatabase.h"
 
@@ -114,6 +116,8 @@ bool fill(ShopDatabase &database)
     bool ok = database.storeDealerConfig(haendlerKonfiguration());
     for (const Kunde &kunde : kunden())
         ok = database.setKunde(kunde.kundennummer, kunde.name, kunde.passwort) && ok;
+    ok = DemoCatalogue::fill(database.connection()) && ok;
+    ok = DemoRecords::fill(database.connection(), QDate::currentDate()) && ok;
     return ok;
 }
 

@@ -1,9 +1,11 @@
 #include "ShopDatabase.h"
 
+#include "Catalogue.h"
 #include "DateTexts.h"
 #include "HexText.h"
 #include "Hundredths.h"
 #include "PasswordHash.h"
+#include "RecordStore.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -22,7 +24,7 @@ QString tr(const char *text)
     return QCoreApplication::translate("ShopDatabase", text);
 }
 
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 
 const char *const SchemaV1[] = {
     "CREATE TABLE kunde (kundennummer INTEGER PRIMARY KEY, name TEXT NOT NULL, "
@@ -211,6 +213,16 @@ bool ShopDatabase::upgradeSchema(QString *error)
             }
         }
         m_created = true;
+    }
+    if (version < 2) {
+        // The article catalogue and the customers' business records.
+        for (const QString &statement : Catalogue::schema() + RecordStore::schema()) {
+            query.prepare(statement);
+            if (!exec(query, error)) {
+                db.rollback();
+                return false;
+            }
+        }
     }
     query.prepare(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
     if (!exec(query, error)) {

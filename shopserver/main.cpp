@@ -1,4 +1,8 @@
+#include "ArticleQueryHandler.h"
+#include "Catalogue.h"
 #include "DemoData.h"
+#include "RecordQueryHandler.h"
+#include "RecordStore.h"
 #include "ShopDatabase.h"
 #include "ShopServer.h"
 #include "ShopServerOptions.h"
@@ -69,11 +73,14 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     ShopServerOptions::addOptions(parser);
+    ArticleQueryHandler::addOptions(parser);
     parser.process(app);
 
     ShopServerOptions options;
     QString error;
-    if (!options.read(parser, &error)) {
+    ArticleQueryHandler::Limits articleLimits;
+    if (!options.read(parser, &error) ||
+        !ArticleQueryHandler::readOptions(parser, &articleLimits, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
@@ -96,7 +103,13 @@ int main(int argc, char *argv[])
                                        "erreichbar.")));
     }
 
+    // Declared before the server, whose handlers use them.
+    Catalogue catalogue(database.connection());
+    RecordStore records(database.connection());
     ShopServer server(database, options);
+    server.registerHandler(QStringLiteral("artikelanfrage"),
+                           ArticleQueryHandler(catalogue, articleLimits));
+    server.registerHandler(QStringLiteral("auftragsanfrage"), RecordQueryHandler(records));
     if (!server.listen(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

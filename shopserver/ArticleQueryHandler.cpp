@@ -1,0 +1,134 @@
+#include "ArticleQueryHandler.h"
+
+#include "ArtikelAnfragen.h"
+#include "Catalogue.h"
+#include "Suchtyp.h"
+#include "TavrinMessage.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDomElement>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ArticleQueryHandler", text);
+}
+
+const QString MaxTrefferOption = QStringLiteral("max-treffer");
+const QString MaxSuchenOption = QStringLiteral("max-suchen");
+
+} // namespace
+
+ArticleQueryHandler::ArticleQueryHandler(Catalogue &catalogue, const Limits &limits)
+    : m_catalogue(catalogue)
+    , m_limits(limits)
+{
+}
+
+ShopAnswer ArticleQueryHandler::operator()(const ShopRequest &request) const
+{
+    return beantworten(request.kundennummer, request.content);
+}
+
+ShopAnswer ArticleQueryHandler::beantworten(int kundennummer, const QDomDocument &content) const
+{
+    ShopAnswer answer;
+    const QDomElement root = content.documentElement();
+    if (root.isNull() || root.tagName().toLower() != QLatin1String("artikelanfragen")) {
+        answer.error = tr("Die Artikelanfrage enthält kein Element „artikelanfragen“.");
+        return answer;
+    }
+    // Counted before anything is read, so that a huge request costs no more than this.
+    int anzahl = 0;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (++anzahl > m_limits.maxSuchen) {
+            answer.error = tr("Die Artikelanfrage enthält zu viele Suchen (höchstens %1).")
+                               .arg(m_limits.maxSuchen);
+            return answer;
+        }
+    }
+
+    const ArtikelAnfragen anfragen = ArtikelAnfragen::fromDocument(content);
+    const int preisgruppe = m_catalogue.preisgruppe(kundennummer);
+
+    answer.content = createXmlDocument(QStringLiteral("artikelanfragen"));
+    QDomElement answerRoot = answer.content.documentElement();
+    for (const int id : anfragen.ids()) {
+        Catalogue::Suche suche;
+        suche.suchmuster = anfragen.suchmuster(id);
+        suche.barcode = anfragen.barcode(id);
+        suche.lieferantnummer = anfragen.lieferantnummer(id);
+        suche.hersteller = anfragen.hersteller(id);
+        suche.einspeiserid = anfragen.einspeiserId(id);
+
+        const int suchtyp = anfragen.suchtyp(id);
+        QList<int> treffer;
+        // Number searches leave the prices out of articles marked for it; the client then
+        // asks for them by key. Answers by key and replacement lists always carry prices.
+        bool nummernsuche = true;
+        switch (suchtyp) {
+        case Suchtyp::Anfangssuche:
+            treffer = m_catalogue.anfangssuche(suche, m_limits.maxTreffer);
+            break;
+        case Suchtyp::Ersatzartikel:
+            treffer = m_catalogue.ersatzartikel(anfragen.artikelId(id));
+            nummernsuche = false;
+            break;
+        case Suchtyp::ArtikelId:
+            if (m_catalogue.enthaelt(anfragen.artikelId(id)))
+                treffer = {anfragen.artikelId(id)};
+            nummernsuche = false;
+            break;
+        default:
+            treffer = m_catalogue.exaktsuche(suche);
+            break;
+        }
+
+        for (const int artikelId : treffer) {
+            const bool mitPreisen = !nummernsuche || !m_catalogue.nachfrageNachId(artikelId);
+            TavrinArtikel artikel;
+            if (!m_catalogue.artikel(artikelId, preisgruppe, mitPreisen, &artikel))
+                continue;
+            artikel.setAnfrageid(id);
+            QDomElement entry = answer.content.createElement(QStringLiteral("artikelanfrage"));
+            entry.setAttribute(QStringLiteral("content"), artikel.toDocument().toString(1));
+            answerRoot.appendChild(entry);
+        }
+    }
+    return answer;
+}
+
+void ArticleQueryHandler::addOptions(QCommandLineParser &parser)
+{
+    const Limits defaults;
+    parser.addOptions({
+        {MaxTrefferOption,
+         tr("Höchstzahl der Artikel, die eine Anfangssuche liefert (Vorgabe %1).")
+             .arg(defaults.maxTreffer),
+         tr("Anzahl")},
+        {MaxSuchenOption,
+         tr("Höchstzahl der Suchen in einer Artikelanfrage (Vorgabe %1).").arg(defaults.maxSuchen),
+         tr("Anzahl")},
+    });
+}
+
+bool ArticleQueryHandler::readOptions(const QCommandLineParser &parser, Limits *limits,
+                                      QString *error)
+{
+    const auto read = [&parser, error](const QString &option, int *value) {
+        if (!parser.isSet(option))
+            return true;
+        bool ok = false;
+        const int number = parser.value(option).toInt(&ok);
+        if (!ok || number < 1) {
+            if (error)
+                *error = tr("Der Wert von --%1 muss eine positive ganze Zahl sein.").arg(option);
+            return false;
+        }
+        *value = number;
+        return true;
+    };
+    return read(MaxTrefferOption, &limits->maxTreffer) && read(MaxSuchenOption, &limits->maxSuchen);
+}

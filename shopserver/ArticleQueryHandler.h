@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ShopRequest.h"
+
+class Catalogue;
+class QCommandLineParser;
+
+// Answers "artikelanfrage": every search of the request is run against the catalogue, and
+// every article found is answered with the customer's prices and the id of its search.
+class ArticleQueryHandler final
+{
+public:
+    struct Limits
+    {
+        // Hits of one prefix search.
+        int maxTreffer = 50;
+        // Searches in one request.
+        int maxSuchen = 5000;
+    };
+
+    // The catalogue must outlive the handler.
+    ArticleQueryHandler(Catalogue &catalogue, const Limits &limits);
+
+    ShopAnswer operator()(const ShopRequest &request) const;
+
+    // The answer document for the given request content; an error text for a request that
+    // is refused.
+    ShopAnswer beantworten(int kundennummer, const QDomDocument &content) const;
+
+    // Command-line options of the limits.
+    static void addOptions(QCommandLineParser &parser);
+    // Reads the limits; false with a German message for an unusable value.
+    static bool readOptions(const QCommandLineParser &parser, Limits *limits, QString *error);
+
+private:
+    Catalogue &m_catalogue;
+    Limits m_limits;
+};

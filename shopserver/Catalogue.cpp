@@ -1,0 +1,481 @@
+#include "Catalogue.h"
+
+#include "DateTexts.h"
+#include "Hundredths.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+qint64 h(double value)
+{
+    return Hundredths::round(value);
+}
+
+// A text for a NOT NULL column: a null QString would be bound as NULL.
+QString t(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+Menge menge(const QVariant &hundredths, int unit)
+{
+    return Menge(hundredths.toLongLong() / 100.0, unit);
+}
+
+Preis preis(const QVariant &hundredths)
+{
+    return Preis(hundredths.toLongLong() / 100.0);
+}
+
+QString herstellerSuche(const QString &hersteller)
+{
+    return hersteller.simplified().toLower();
+}
+
+// The gross price of a net price at a VAT rate, in whole cents.
+Preis brutto(const Preis &netto, const Prozent &mwst)
+{
+    return Preis(h(netto.value() * (100.0 + mwst.value()) / 100.0) / 100.0);
+}
+
+const QString ArtikelSpalten = QStringLiteral(
+    "id, artikelnummer, einspeiserid, hersteller, herstellernummer, beschreibung, text, "
+    "verkaufstext, lagermeldung, lieferantlagermeldung, onlinelieferant, listenpreis, pfand, "
+    "altteiltausch, mwst, preiseinheit, verkaufseinheit, bestand, mindestbestand, "
+    "ersatzbestand, einzelgewicht, datumvon, datumbis, bildid");
+
+} // namespace
+
+Catalogue::Catalogue(const QSqlDatabase &database)
+    : m_db(database)
+{
+}
+
+QStringList Catalogue::schema()
+{
+    return {
+        QStringLiteral(
+            "CREATE TABLE artikel (id INTEGER PRIMARY KEY, artikelnummer TEXT NOT NULL, "
+            "suchnummer TEXT NOT NULL, einspeiserid INTEGER NOT NULL DEFAULT 0, "
+            "hersteller TEXT NOT NULL DEFAULT '', hersteller_suche TEXT NOT NULL DEFAULT '', "
+            "herstellernummer TEXT NOT NULL DEFAULT '', "
+            "herstellersuchnummer TEXT NOT NULL DEFAULT '', beschreibung TEXT NOT NULL DEFAULT '', "
+            "text TEXT NOT NULL DEFAULT '', verkaufstext TEXT NOT NULL DEFAULT '', "
+            "ean TEXT NOT NULL DEFAULT '', lagermeldung TEXT NOT NULL DEFAULT '', "
+            "lieferantlagermeldung TEXT NOT NULL DEFAULT '', "
+            "onlinelieferant INTEGER NOT NULL DEFAULT 0, listenpreis INTEGER NOT NULL DEFAULT 0, "
+            "pfand INTEGER NOT NULL DEFAULT 0, altteiltausch INTEGER NOT NULL DEFAULT 0, "
+            "mwst INTEGER NOT NULL DEFAULT 1900, preiseinheit INTEGER NOT NULL DEFAULT 100, "
+            "verkaufseinheit INTEGER NOT NULL DEFAULT 100, einheit INTEGER NOT NULL DEFAULT 0, "
+            "bestand INTEGER NOT NULL DEFAULT 0, mindestbestand INTEGER NOT NULL DEFAULT 0, "
+            "ersatzbestand INTEGER NOT NULL DEFAULT 0, einzelgewicht INTEGER NOT NULL DEFAULT 0, "
+            "datumvon TEXT, datumbis TEXT, bildid INTEGER NOT NULL DEFAULT -1, "
+            "nachfrage_per_id INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE INDEX artikel_suchnummer ON artikel (suchnummer, id)"),
+        QStringLiteral(
+            "CREATE INDEX artikel_herstellersuchnummer ON artikel (herstellersuchnummer)"),
+        QStringLiteral("CREATE INDEX artikel_ean ON artikel (ean)"),
+        QStringLiteral("CREATE TABLE lieferantnummer (artikel INTEGER NOT NULL, einspeiserid "
+                       "INTEGER NOT NULL, "
+                       "nummer TEXT NOT NULL, suchnummer TEXT NOT NULL, "
+                       "PRIMARY KEY (artikel, einspeiserid, suchnummer))"),
+        QStringLiteral(
+            "CREATE INDEX lieferantnummer_suche ON lieferantnummer (suchnummer, einspeiserid)"),
+        QStringLiteral("CREATE TABLE preisgruppe (id INTEGER PRIMARY KEY, name TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE kundenpreisgruppe (kundennummer INTEGER PRIMARY KEY, "
+                       "preisgruppe INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TABLE staffelpreis (artikel INTEGER NOT NULL, "
+                       "preisgruppe INTEGER NOT NULL, menge INTEGER NOT NULL, "
+                       "nettopreis INTEGER NOT NULL, bruttopreis INTEGER NOT NULL, "
+                       "PRIMARY KEY (artikel, preisgruppe, menge))"),
+        QStringLiteral("CREATE TABLE ersatzartikel (artikel INTEGER NOT NULL, "
+                       "ersatz INTEGER NOT NULL, position INTEGER NOT NULL, "
+                       "PRIMARY KEY (artikel, ersatz))"),
+        QStringLiteral("CREATE TABLE zusatzartikel (artikel INTEGER NOT NULL, "
+                       "zusatz INTEGER NOT NULL, menge INTEGER NOT NULL, "
+                       "position INTEGER NOT NULL, PRIMARY KEY (artikel, position))"),
+    };
+}
+
+QString Catalogue::suchschluessel(const QString &nummer)
+{
+    QString key;
+    key.reserve(nummer.size());
+    for (const QChar c : nummer) {
+        if (!c.isSpace())
+            key.append(c);
+    }
+    return key.toUpper();
+}
+
+QSqlQuery &Catalogue::abfrage(const QString &sql) const
+{
+    auto it = m_abfragen.find(sql);
+    if (it == m_abfragen.end()) {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            qWarning().noquote() << "Katalog:" << query.lastError().text();
+        it = m_abfragen.insert(sql, query);
+    }
+    it->finish();
+    return *it;
+}
+
+QList<int> Catalogue::ids(const QString &sql, const QVariantList &werte) const
+{
+    QSqlQuery &query = abfrage(sql);
+    for (int i = 0; i < werte.size(); ++i)
+        query.bindValue(i, werte.at(i));
+    QList<int> result;
+    if (!query.exec()) {
+        qWarning().noquote() << "Katalog:" << query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        const int id = query.value(0).toInt();
+        if (!result.contains(id))
+            result.append(id);
+    }
+    query.finish();
+    return result;
+}
+
+bool Catalogue::speichern(const Eintrag &eintrag)
+{
+    const TavrinArtikel &a = eintrag.artikel;
+    QSqlQuery &insert = abfrage(QStringLiteral(
+        "INSERT OR REPLACE INTO artikel (id, artikelnummer, suchnummer, einspeiserid, hersteller, "
+        "hersteller_suche, herstellernummer, herstellersuchnummer, beschreibung, text, "
+        "verkaufstext, ean, lagermeldung, lieferantlagermeldung, onlinelieferant, listenpreis, "
+        "pfand, altteiltausch, mwst, preiseinheit, verkaufseinheit, einheit, bestand, "
+        "mindestbestand, ersatzbestand, einzelgewicht, datumvon, datumbis, bildid, "
+        "nachfrage_per_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariantList werte = {
+        a.id(),
+        t(a.artikelnummer()),
+        suchschluessel(a.artikelnummer()),
+        a.einspeiserid(),
+        t(a.hersteller()),
+        herstellerSuche(a.hersteller()),
+        t(a.herstellernummer()),
+        suchschluessel(a.herstellernummer()),
+        t(a.beschreibung()),
+        t(a.text()),
+        t(a.verkaufstext()),
+        t(eintrag.ean.trimmed()),
+        t(a.lagermeldung()),
+        t(a.lieferantlagermeldung()),
+        a.hasonlinelieferant() ? 1 : 0,
+        h(a.listenpreis().value()),
+        h(a.pfand().value()),
+        a.altteiltausch() ? 1 : 0,
+        h(a.mwst().value()),
+        h(a.preiseinheit().value()),
+        h(a.verkaufseinheit().value()),
+        eintrag.einheit,
+        h(a.bestand().value()),
+        h(a.mindestbestand().value()),
+        h(a.ersatzbestand().value()),
+        h(a.einzelgewicht().value()),
+        a.datumvon().isValid() ? QVariant(dateToIsoText(a.datumvon())) : QVariant(),
+        a.datumbis().isValid() ? QVariant(dateToIsoText(a.datumbis())) : QVariant(),
+        a.bildid(),
+        eintrag.nachfrageNachId ? 1 : 0,
+    };
+    for (int i = 0; i < werte.size(); ++i)
+        insert.bindValue(i, werte.at(i));
+    bool ok = insert.exec();
+
+    for (const char *table :
+         {"lieferantnummer", "staffelpreis", "ersatzartikel", "zusatzartikel"}) {
+        QSqlQuery &remove =
+            abfrage(QStringLiteral("DELETE FROM %1 WHERE artikel = ?").arg(QLatin1String(table)));
+        remove.bindValue(0, a.id());
+        ok = remove.exec() && ok;
+    }
+
+    QSqlQuery &nummer = abfrage(QStringLiteral(
+        "INSERT OR IGNORE INTO lieferantnummer (artikel, einspeiserid, nummer, suchnummer) "
+        "VALUES (?, ?, ?, ?)"));
+    for (const auto &[einspeiserid, text] : eintrag.lieferantnummern) {
+        nummer.bindValue(0, a.id());
+        nummer.bindValue(1, einspeiserid);
+        nummer.bindValue(2, t(text));
+        nummer.bindValue(3, suchschluessel(text));
+        ok = nummer.exec() && ok;
+    }
+
+    QSqlQuery &staffel = abfrage(QStringLiteral(
+        "INSERT OR REPLACE INTO staffelpreis (artikel, preisgruppe, menge, nettopreis, "
+        "bruttopreis) VALUES (?, ?, ?, ?, ?)"));
+    for (const Staffelpreis &s : eintrag.staffelpreise) {
+        staffel.bindValue(0, a.id());
+        staffel.bindValue(1, s.preisgruppe);
+        staffel.bindValue(2, h(s.menge.value()));
+        staffel.bindValue(3, h(s.netto.value()));
+        staffel.bindValue(4, h(s.brutto.value()));
+        ok = staffel.exec() && ok;
+    }
+
+    QSqlQuery &ersatz = abfrage(QStringLiteral(
+        "INSERT OR IGNORE INTO ersatzartikel (artikel, ersatz, position) VALUES (?, ?, ?)"));
+    for (int i = 0; i < eintrag.ersatzartikel.size(); ++i) {
+        ersatz.bindValue(0, a.id());
+        ersatz.bindValue(1, eintrag.ersatzartikel.at(i));
+        ersatz.bindValue(2, i);
+        ok = ersatz.exec() && ok;
+    }
+
+    QSqlQuery &zusatz = abfrage(QStringLiteral(
+        "INSERT INTO zusatzartikel (artikel, zusatz, menge, position) VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < eintrag.zusatzartikel.size(); ++i) {
+        zusatz.bindValue(0, a.id());
+        zusatz.bindValue(1, eintrag.zusatzartikel.at(i).id);
+        zusatz.bindValue(2, h(eintrag.zusatzartikel.at(i).menge.value()));
+        zusatz.bindValue(3, i);
+        ok = zusatz.exec() && ok;
+    }
+    if (!ok)
+        qWarning().noquote() << "Katalog: Artikel" << a.id()
+                             << "nicht gespeichert:" << m_db.lastError().text();
+    return ok;
+}
+
+bool Catalogue::setPreisgruppe(int kundennummer, int preisgruppe, const QString &name)
+{
+    bool ok = true;
+    if (!name.isEmpty()) {
+        QSqlQuery &gruppe =
+            abfrage(QStringLiteral("INSERT OR REPLACE INTO preisgruppe (id, name) VALUES (?, ?)"));
+        gruppe.bindValue(0, preisgruppe);
+        gruppe.bindValue(1, name);
+        ok = gruppe.exec();
+    }
+    QSqlQuery &kunde = abfrage(QStringLiteral(
+        "INSERT OR REPLACE INTO kundenpreisgruppe (kundennummer, preisgruppe) VALUES (?, ?)"));
+    kunde.bindValue(0, kundennummer);
+    kunde.bindValue(1, preisgruppe);
+    return kunde.exec() && ok;
+}
+
+int Catalogue::preisgruppe(int kundennummer) const
+{
+    const QList<int> gruppe =
+        ids(QStringLiteral("SELECT preisgruppe FROM kundenpreisgruppe WHERE kundennummer = ?"),
+            {kundennummer});
+    return gruppe.isEmpty() ? 0 : gruppe.first();
+}
+
+int Catalogue::anzahlArtikel() const
+{
+    const QList<int> anzahl = ids(QStringLiteral("SELECT count(*) FROM artikel"), {});
+    return anzahl.isEmpty() ? 0 : anzahl.first();
+}
+
+QList<int> Catalogue::anfangssuche(const Suche &suche, int limit) const
+{
+    const QString key = suchschluessel(suche.suchmuster);
+    if (key.isEmpty())
+        return exaktsuche(suche);
+    if (limit <= 0)
+        return {};
+
+    // The matches of a prefix lie together in the index order; reading stops at the first
+    // number that does not begin with it.
+    const auto lesen = [this, &key, limit](const QString &hersteller) {
+        const bool filter = !hersteller.isEmpty();
+        QSqlQuery &query = abfrage(
+            filter ? QStringLiteral("SELECT id, suchnummer FROM artikel WHERE suchnummer >= ? "
+                                    "AND hersteller_suche = ? ORDER BY suchnummer, id")
+                   : QStringLiteral("SELECT id, suchnummer FROM artikel WHERE suchnummer >= ? "
+                                    "ORDER BY suchnummer, id"));
+        query.bindValue(0, key);
+        if (filter)
+            query.bindValue(1, hersteller);
+        QList<int> result;
+        if (!query.exec()) {
+            qWarning().noquote() << "Katalog:" << query.lastError().text();
+            return result;
+        }
+        while (result.size() < limit && query.next()) {
+            if (!query.value(1).toString().startsWith(key))
+                break;
+            result.append(query.value(0).toInt());
+        }
+        query.finish();
+        return result;
+    };
+
+    const QString hersteller = herstellerSuche(suche.hersteller);
+    if (!hersteller.isEmpty()) {
+        const QList<int> seine = lesen(hersteller);
+        if (!seine.isEmpty())
+            return seine;
+    }
+    return lesen(QString());
+}
+
+QList<int> Catalogue::exaktsuche(const Suche &suche) const
+{
+    const QString barcode = suche.barcode.trimmed();
+    if (!barcode.isEmpty()) {
+        const QList<int> found =
+            ids(QStringLiteral("SELECT id FROM artikel WHERE ean = ? ORDER BY id"), {barcode});
+        if (!found.isEmpty())
+            return herstellerFiltern(found, suche.hersteller);
+    }
+
+    const auto lieferant = [this](const QString &key, int einspeiserid) {
+        if (einspeiserid > 0)
+            return ids(QStringLiteral("SELECT artikel FROM lieferantnummer WHERE suchnummer = ? "
+                                      "AND einspeiserid = ? ORDER BY artikel"),
+                       {key, einspeiserid});
+        return ids(QStringLiteral(
+                       "SELECT artikel FROM lieferantnummer WHERE suchnummer = ? ORDER BY artikel"),
+                   {key});
+    };
+
+    const QString lieferantKey = suchschluessel(suche.lieferantnummer);
+    if (!lieferantKey.isEmpty()) {
+        const QList<int> found = lieferant(lieferantKey, suche.einspeiserid);
+        if (!found.isEmpty())
+            return herstellerFiltern(found, suche.hersteller);
+    }
+
+    const QString key = suchschluessel(suche.suchmuster);
+    if (key.isEmpty())
+        return {};
+    QList<int> found =
+        ids(QStringLiteral("SELECT id FROM artikel WHERE suchnummer = ? ORDER BY id"), {key});
+    if (found.isEmpty() && suche.einspeiserid > 0)
+        found = lieferant(key, suche.einspeiserid);
+    if (found.isEmpty())
+        found = ids(QStringLiteral("SELECT id FROM artikel WHERE herstellersuchnummer = ? "
+                                   "ORDER BY id"),
+                    {key});
+    return herstellerFiltern(found, suche.hersteller);
+}
+
+QList<int> Catalogue::herstellerFiltern(const QList<int> &found, const QString &hersteller) const
+{
+    const QString name = herstellerSuche(hersteller);
+    if (name.isEmpty() || found.size() < 2)
+        return found;
+    QList<int> seine;
+    for (const int id : found) {
+        if (!ids(QStringLiteral("SELECT id FROM artikel WHERE id = ? AND hersteller_suche = ?"),
+                 {id, name})
+                 .isEmpty())
+            seine.append(id);
+    }
+    return seine.isEmpty() ? found : seine;
+}
+
+QList<int> Catalogue::ersatzartikel(int id) const
+{
+    if (!enthaelt(id))
+        return {};
+    QList<int> result{id};
+    for (const int ersatz :
+         ids(QStringLiteral("SELECT e.ersatz FROM ersatzartikel e JOIN artikel a ON a.id = "
+                            "e.ersatz WHERE e.artikel = ? ORDER BY e.position"),
+             {id})) {
+        if (!result.contains(ersatz))
+            result.append(ersatz);
+    }
+    return result;
+}
+
+bool Catalogue::enthaelt(int id) const
+{
+    return !ids(QStringLiteral("SELECT id FROM artikel WHERE id = ?"), {id}).isEmpty();
+}
+
+bool Catalogue::nachfrageNachId(int id) const
+{
+    return !ids(QStringLiteral("SELECT id FROM artikel WHERE id = ? AND nachfrage_per_id <> 0"),
+                {id})
+                .isEmpty();
+}
+
+int Catalogue::einheit(int id) const
+{
+    const QList<int> einheit =
+        ids(QStringLiteral("SELECT einheit FROM artikel WHERE id = ?"), {id});
+    return einheit.isEmpty() ? int(Menge::Stueck) : einheit.first();
+}
+
+bool Catalogue::artikel(int id, int preisgruppe, bool mitPreisen, TavrinArtikel *artikel) const
+{
+    QSqlQuery &query =
+        abfrage(QStringLiteral("SELECT %1 FROM artikel WHERE id = ?").arg(ArtikelSpalten));
+    query.bindValue(0, id);
+    if (!query.exec() || !query.next()) {
+        query.finish();
+        return false;
+    }
+    TavrinArtikel a;
+    int c = 0;
+    const auto next = [&query, &c] { return query.value(c++); };
+    a.setId(next().toInt());
+    a.setArtikelnummer(next().toString());
+    a.setEinspeiserid(next().toInt());
+    a.setHersteller(next().toString());
+    a.setHerstellernummer(next().toString());
+    a.setBeschreibung(next().toString());
+    a.setText(next().toString());
+    a.setVerkaufstext(next().toString());
+    a.setLagermeldung(next().toString());
+    a.setLieferantlagermeldung(next().toString());
+    a.setHasonlinelieferant(next().toInt() != 0);
+    a.setListenpreis(preis(next()));
+    a.setPfand(preis(next()));
+    a.setAltteiltausch(next().toInt() != 0);
+    a.setMwst(Prozent(next().toLongLong() / 100.0));
+    a.setPreiseinheit(menge(next(), Menge::Stueck));
+    a.setVerkaufseinheit(menge(next(), Menge::Stueck));
+    a.setBestand(menge(next(), Menge::Stueck));
+    a.setMindestbestand(menge(next(), Menge::Stueck));
+    a.setErsatzbestand(menge(next(), Menge::Stueck));
+    a.setEinzelgewicht(menge(next(), Menge::Gramm));
+    a.setDatumvon(dateFromText(next().toString()));
+    a.setDatumbis(dateFromText(next().toString()));
+    a.setBildid(next().toInt());
+    query.finish();
+
+    QSqlQuery &zusatz = abfrage(QStringLiteral(
+        "SELECT z.zusatz, z.menge FROM zusatzartikel z JOIN artikel a ON a.id = z.zusatz "
+        "WHERE z.artikel = ? ORDER BY z.position"));
+    zusatz.bindValue(0, id);
+    if (zusatz.exec()) {
+        while (zusatz.next())
+            a.addZusatzartikel(zusatz.value(0).toInt(), menge(zusatz.value(1), Menge::Stueck));
+    }
+    zusatz.finish();
+
+    if (mitPreisen) {
+        QSqlQuery &staffel = abfrage(QStringLiteral(
+            "SELECT menge, nettopreis, bruttopreis FROM staffelpreis WHERE artikel = ? AND "
+            "preisgruppe = ? AND menge > 0 ORDER BY menge"));
+        staffel.bindValue(0, id);
+        staffel.bindValue(1, preisgruppe);
+        if (staffel.exec()) {
+            while (staffel.next())
+                a.addStaffel(menge(staffel.value(0), Menge::Stueck), preis(staffel.value(1)),
+                             preis(staffel.value(2)));
+        }
+        staffel.finish();
+        if (a.staffel().isEmpty())
+            a.addStaffel(Menge::one(Menge::Stueck), a.listenpreis(),
+                         brutto(a.listenpreis(), a.mwst()));
+        a.setKalkuliert(true);
+    } else {
+        a.setKalkuliert(false);
+    }
+    *artikel = a;
+    return true;
+}

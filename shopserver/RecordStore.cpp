@@ -1,0 +1,269 @@
+#include "RecordStore.h"
+
+#include "DateTexts.h"
+#include "Hundredths.h"
+#include "TavrinAngebot.h"
+#include "TavrinBestellung.h"
+#include "TavrinLieferschein.h"
+#include "TavrinRechnung.h"
+
+#include <QSqlError>
+#include <QVariant>
+
+namespace {
+
+qint64 h(double value)
+{
+    return Hundredths::round(value);
+}
+
+// A text for a NOT NULL column: a null QString would be bound as NULL.
+QString t(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QVariant isoText(const QDateTime &dateTime)
+{
+    return dateTime.isValid() ? QVariant(dateTimeToIsoText(dateTime)) : QVariant();
+}
+
+QDateTime dateTime(const QVariant &value)
+{
+    if (value.isNull())
+        return QDateTime();
+    const QDateTime result = dateTimeFromText(value.toString());
+    return result.date().isValid() ? result : QDateTime();
+}
+
+} // namespace
+
+RecordStore::RecordStore(const QSqlDatabase &database)
+    : m_db(database)
+{
+}
+
+QStringList RecordStore::schema()
+{
+    return {
+        QStringLiteral(
+            "CREATE TABLE datensatz (typ INTEGER NOT NULL, id INTEGER NOT NULL, "
+            "kundennummer INTEGER NOT NULL, belegnummer TEXT NOT NULL DEFAULT '', "
+            "bestellnummer TEXT NOT NULL DEFAULT '', bestellername TEXT NOT NULL DEFAULT '', "
+            "bemerkung TEXT NOT NULL DEFAULT '', datumzeit TEXT, in_bearbeitung_seit TEXT, "
+            "mitarbeiter TEXT NOT NULL DEFAULT '', endpreis_netto INTEGER NOT NULL DEFAULT 0, "
+            "endpreis_brutto INTEGER NOT NULL DEFAULT 0, aktiv INTEGER NOT NULL DEFAULT 1, "
+            "PRIMARY KEY (typ, id))"),
+        QStringLiteral("CREATE INDEX datensatz_kunde ON datensatz (kundennummer, typ, datumzeit)"),
+        QStringLiteral(
+            "CREATE TABLE datensatzposition (typ INTEGER NOT NULL, datensatz INTEGER NOT NULL, "
+            "nr INTEGER NOT NULL, zeilentyp INTEGER NOT NULL, artikelid INTEGER NOT NULL, "
+            "artikelnummer TEXT NOT NULL, herstellernummer TEXT NOT NULL, "
+            "beschreibung TEXT NOT NULL, hersteller TEXT NOT NULL, menge INTEGER NOT NULL, "
+            "preiseinheit INTEGER NOT NULL, listenpreis INTEGER NOT NULL, "
+            "einzelpreis_netto INTEGER NOT NULL, mwst INTEGER NOT NULL, "
+            "einzelpreis_brutto INTEGER NOT NULL, einzelgewicht INTEGER NOT NULL, "
+            "PRIMARY KEY (typ, datensatz, nr))"),
+    };
+}
+
+std::unique_ptr<TavrinDatensatz> RecordStore::neuerDatensatz(int typ)
+{
+    switch (typ) {
+    case TavrinDatensatz::Angebot:
+        return std::make_unique<TavrinAngebot>();
+    case TavrinDatensatz::Bestellung:
+        return std::make_unique<TavrinBestellung>();
+    case TavrinDatensatz::Lieferschein:
+        return std::make_unique<TavrinLieferschein>();
+    case TavrinDatensatz::Rechnung:
+        return std::make_unique<TavrinRechnung>();
+    default:
+        return nullptr;
+    }
+}
+
+QSqlQuery &RecordStore::abfrage(const QString &sql) const
+{
+    auto it = m_abfragen.find(sql);
+    if (it == m_abfragen.end()) {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            qWarning().noquote() << "Datensätze:" << query.lastError().text();
+        it = m_abfragen.insert(sql, query);
+    }
+    it->finish();
+    return *it;
+}
+
+int RecordStore::naechsteId(int typ) const
+{
+    QSqlQuery &query =
+        abfrage(QStringLiteral("SELECT coalesce(max(id), 0) + 1 FROM datensatz WHERE typ = ?"));
+    query.bindValue(0, typ);
+    const int id = query.exec() && query.next() ? query.value(0).toInt() : 1;
+    query.finish();
+    return id;
+}
+
+int RecordStore::speichern(const TavrinDatensatz &d, int kundennummer)
+{
+    const int typ = d.datensatztyp();
+    const int id = d.id() > 0 ? d.id() : naechsteId(typ);
+
+    QSqlQuery &remove =
+        abfrage(QStringLiteral("DELETE FROM datensatzposition WHERE typ = ? AND datensatz = ?"));
+    remove.bindValue(0, typ);
+    remove.bindValue(1, id);
+    bool ok = remove.exec();
+
+    QSqlQuery &insert = abfrage(QStringLiteral(
+        "INSERT OR REPLACE INTO datensatz (typ, id, kundennummer, belegnummer, bestellnummer, "
+        "bestellername, bemerkung, datumzeit, in_bearbeitung_seit, mitarbeiter, endpreis_netto, "
+        "endpreis_brutto, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
+    const QVariantList werte = {typ,
+                                id,
+                                kundennummer,
+                                t(d.belegnummer()),
+                                t(d.bestellnummer()),
+                                t(d.bestellername()),
+                                t(d.bemerkung()),
+                                isoText(d.datumzeit()),
+                                isoText(d.inBearbeitungSeit()),
+                                t(d.mitarbeiter()),
+                                h(d.endpreisNetto().value()),
+                                h(d.endpreisBrutto().value())};
+    for (int i = 0; i < werte.size(); ++i)
+        insert.bindValue(i, werte.at(i));
+    ok = insert.exec() && ok;
+
+    QSqlQuery &position = abfrage(QStringLiteral(
+        "INSERT INTO datensatzposition (typ, datensatz, nr, zeilentyp, artikelid, artikelnummer, "
+        "herstellernummer, beschreibung, hersteller, menge, preiseinheit, listenpreis, "
+        "einzelpreis_netto, mwst, einzelpreis_brutto, einzelgewicht) VALUES (?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int nr = 0; nr < d.anzahlPositionen(); ++nr) {
+        const TavrinDatensatz::Position &p = d.position(nr);
+        const QVariantList positionWerte = {typ,
+                                            id,
+                                            nr,
+                                            p.typ,
+                                            p.artikelid,
+                                            t(p.artikelnummer),
+                                            t(p.herstellernummer),
+                                            t(p.beschreibung),
+                                            t(p.hersteller),
+                                            h(p.menge.value()),
+                                            h(p.preiseinheit.value()),
+                                            h(p.listenpreis.value()),
+                                            h(p.einzelpreisNetto.value()),
+                                            h(p.mwst.value()),
+                                            h(p.einzelpreisBrutto.value()),
+                                            h(p.einzelgewicht.value())};
+        for (int i = 0; i < positionWerte.size(); ++i)
+            position.bindValue(i, positionWerte.at(i));
+        ok = position.exec() && ok;
+    }
+    if (!ok) {
+        qWarning().noquote() << "Datensätze: nicht gespeichert:" << insert.lastError().text()
+                             << position.lastError().text();
+        return -1;
+    }
+    return id;
+}
+
+std::vector<std::unique_ptr<TavrinDatensatz>>
+RecordStore::datensaetze(int kundennummer, int typ, int id, bool mitPositionen) const
+{
+    std::vector<std::unique_ptr<TavrinDatensatz>> result;
+    if (!neuerDatensatz(typ))
+        return result;
+
+    const QString kopf = QStringLiteral(
+        "SELECT id, belegnummer, bestellnummer, bestellername, bemerkung, kundennummer, "
+        "datumzeit, in_bearbeitung_seit, mitarbeiter, endpreis_netto, endpreis_brutto "
+        "FROM datensatz WHERE kundennummer = ? AND typ = ? AND aktiv <> 0");
+    QSqlQuery &query = abfrage(id > 0 ? kopf + QStringLiteral(" AND id = ?")
+                                      : kopf + QStringLiteral(" ORDER BY datumzeit, id"));
+    query.bindValue(0, kundennummer);
+    query.bindValue(1, typ);
+    if (id > 0)
+        query.bindValue(2, id);
+    if (!query.exec()) {
+        qWarning().noquote() << "Datensätze:" << query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        std::unique_ptr<TavrinDatensatz> d = neuerDatensatz(typ);
+        d->setId(query.value(0).toInt());
+        d->setBelegnummer(query.value(1).toString());
+        d->setBestellnummer(query.value(2).toString());
+        d->setBestellername(query.value(3).toString());
+        d->setBemerkung(query.value(4).toString());
+        d->setKundennummer(query.value(5).toInt());
+        d->setDatumzeit(dateTime(query.value(6)));
+        d->setInBearbeitungSeit(dateTime(query.value(7)));
+        d->setMitarbeiter(query.value(8).toString());
+        d->setEndpreisNetto(Preis(query.value(9).toLongLong() / 100.0));
+        d->setEndpreisBrutto(Preis(query.value(10).toLongLong() / 100.0));
+        result.push_back(std::move(d));
+    }
+    query.finish();
+
+    if (!mitPositionen)
+        return result;
+    QSqlQuery &positionen = abfrage(QStringLiteral(
+        "SELECT zeilentyp, artikelid, artikelnummer, herstellernummer, beschreibung, hersteller, "
+        "menge, preiseinheit, listenpreis, einzelpreis_netto, mwst, einzelpreis_brutto, "
+        "einzelgewicht FROM datensatzposition WHERE typ = ? AND datensatz = ? ORDER BY nr"));
+    for (const std::unique_ptr<TavrinDatensatz> &d : result) {
+        positionen.bindValue(0, typ);
+        positionen.bindValue(1, d->id());
+        if (!positionen.exec())
+            continue;
+        while (positionen.next()) {
+            const auto cents = [&positionen](int column) {
+                return positionen.value(column).toLongLong() / 100.0;
+            };
+            d->addPosition(positionen.value(0).toInt(), positionen.value(1).toInt(),
+                           positionen.value(2).toString(), positionen.value(3).toString(),
+                           positionen.value(4).toString(), positionen.value(5).toString(),
+                           Menge(cents(6), Menge::Stueck), Menge(cents(7), Menge::Stueck),
+                           Preis(cents(8)), Preis(cents(9)), Prozent(cents(10)), Preis(cents(11)),
+                           Menge(cents(12), Menge::Gramm));
+        }
+        positionen.finish();
+    }
+    return result;
+}
+
+int RecordStore::kundennummer(int typ, int id) const
+{
+    QSqlQuery &query = abfrage(QStringLiteral(
+        "SELECT kundennummer FROM datensatz WHERE typ = ? AND id = ? AND aktiv <> 0"));
+    query.bindValue(0, typ);
+    query.bindValue(1, id);
+    const int kunde = query.exec() && query.next() ? query.value(0).toInt() : -1;
+    query.finish();
+    return kunde;
+}
+
+bool RecordStore::kundeWechseln(int typ, int id, int neueKundennummer)
+{
+    QSqlQuery &query = abfrage(QStringLiteral(
+        "UPDATE datensatz SET kundennummer = ? WHERE typ = ? AND id = ? AND aktiv <> 0"));
+    query.bindValue(0, neueKundennummer);
+    query.bindValue(1, typ);
+    query.bindValue(2, id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool RecordStore::deaktivieren(int typ, int id)
+{
+    QSqlQuery &query = abfrage(
+        QStringLiteral("UPDATE datensatz SET aktiv = 0 WHERE typ = ? AND id = ? AND aktiv <> 0"));
+    query.bindValue(0, typ);
+    query.bindValue(1, id);
+    return query.exec() && query.numRowsAffected() == 1;
+}
