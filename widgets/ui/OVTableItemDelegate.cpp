@@ -187,6 +187,9 @@ void OVTableItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                           (highlight.blue() + background.blue()) / 2);
         }
         textColor = option.palette.color(group, QPalette::HighlightedText);
+        // A light mix (a coloured or shaded cell) would leave light text hard to read.
+        if (fill != highlight && qGray(fill.rgb()) > 150)
+            textColor = Qt::black;
     }
     painter->fillRect(option.rect, fill);
 
