@@ -84,27 +84,37 @@ QByteArray auftragsliste(int anzahl)
     return answer.toByteArray(1);
 }
 
-QDomDocument parse(const QByteArray &bytes)
+QDomDocument parse(const QString &text)
 {
     QDomDocument document;
-    document.setContent(bytes);
+    document.setContent(text);
     return document;
 }
 
-// The fastest of several runs, in milliseconds.
-double messen(const std::function<int()> &run, int runs)
+// Runs the candidate and the baseline alternately, so that both meet the same load of the
+// machine, and returns the fastest time of each, in milliseconds.
+std::pair<double, double> messen(const std::function<int()> &kandidat,
+                                 const std::function<int()> &basis, int runs)
 {
-    std::vector<double> times;
+    double best[2] = {1e300, 1e300};
     int sink = 0;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        sink += run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        for (int which = 0; which < 2; ++which) {
+            QElapsedTimer timer;
+            timer.start();
+            sink += which == 0 ? kandidat() : basis();
+            best[which] = std::min(best[which], timer.nsecsElapsed() / 1e6);
+        }
     }
-    if (sink < 0)
+    if (sink == -1)
         std::printf("%d\n", sink);
-    return *std::min_element(times.begin(), times.end());
+    return {best[0], best[1]};
+}
+
+void bericht(const char *was, const std::pair<double, double> &zeiten, const char *basis)
+{
+    std::printf("%s: %.1f ms; %s: %.1f ms; ratio %.2f\n", was, zeiten.first, basis, zeiten.second,
+                zeiten.first / zeiten.second);
 }
 
 } // namespace
@@ -112,49 +122,40 @@ double messen(const std::function<int()> &run, int runs)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = 7;
+    const int runs = 9;
 
-    const QByteArray artikel = artikelAntwort(2000);
-    const double artikelLesen =
-        messen([&] { return int(artikelAusAntwort(parse(artikel)).size()); }, runs);
-    // What any reader of these answers must do at least: the answer and every article
+    // The inner answer documents as the envelope's content text holds them.
+    const QString artikel = QString::fromUtf8(artikelAntwort(2000));
+    const QString liste = QString::fromUtf8(auftragsliste(1000));
+    std::printf("Article answer: 2000 articles with 3 tiers each, %lld characters; record list: "
+                "1000 records with 5 positions each, %lld characters\n",
+                qint64(artikel.size()), qint64(liste.size()));
+
+    // What any reader of an article answer must do at least: the answer and every article
     // document it carries through the DOM parser.
-    const double artikelDom = messen(
-        [&] {
-            const QDomDocument outer = parse(artikel);
-            int n = 0;
-            for (QDomElement e = outer.documentElement().firstChildElement(); !e.isNull();
-                 e = e.nextSiblingElement()) {
-                QDomDocument inner;
-                n += inner.setContent(e.attribute(QStringLiteral("content"))) ? 1 : 0;
-            }
-            return n;
-        },
-        runs);
+    const auto artikelDom = [&] {
+        const QDomDocument outer = parse(artikel);
+        int n = 0;
+        for (QDomElement e = outer.documentElement().firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement()) {
+            QDomDocument inner;
+            n += inner.setContent(e.attribute(QStringLiteral("content"))) ? 1 : 0;
+        }
+        return n;
+    };
+    bericht("artikelAusAntwort (answer parsed by the envelope, then read)",
+            messen([&] { return int(artikelAusAntwort(parse(artikel)).size()); }, artikelDom, runs),
+            "DOM parse of the answer and of every article document");
 
-    const QByteArray liste = auftragsliste(1000);
-    const double listeLesen = messen(
-        [&] {
-            const AuftragsListe l(parse(liste));
-            return int(l.bestellungen().size() + l.lieferscheine().size());
-        },
-        runs);
-    const double listeDom =
-        messen([&] { return parse(liste).documentElement().isNull() ? 0 : 1; }, runs);
-    const QDomDocument geparst = parse(liste);
-    const double listeNurLesen = messen(
-        [&] {
-            const AuftragsListe l(geparst);
-            return int(l.bestellungen().size() + l.lieferscheine().size());
-        },
-        runs);
-    std::printf("reading alone %.1f ms\n", listeNurLesen);
-
-    std::printf("artikelAusAntwort, 2000 articles with tiers (%lld bytes): %.1f ms; DOM parse of "
-                "answer and article documents: %.1f ms; ratio %.2f\n",
-                qint64(artikel.size()), artikelLesen, artikelDom, artikelLesen / artikelDom);
-    std::printf("AuftragsListe, 1000 records with 5 positions (%lld bytes): %.1f ms; DOM parse: "
-                "%.1f ms; ratio %.2f\n",
-                qint64(liste.size()), listeLesen, listeDom, listeLesen / listeDom);
+    const auto listeDom = [&] { return parse(liste).documentElement().isNull() ? 0 : 1; };
+    const auto anzahl = [](const AuftragsListe &l) {
+        return int(l.bestellungen().size() + l.lieferscheine().size());
+    };
+    bericht("AuftragsListe from the answer envelope (content text)",
+            messen([&] { return anzahl(AuftragsListe::fromXmlText(liste)); }, listeDom, runs),
+            "DOM parse of the same text");
+    bericht("AuftragsListe from a parsed document (parse included)",
+            messen([&] { return anzahl(AuftragsListe(parse(liste))); }, listeDom, runs),
+            "DOM parse of the same text");
     return 0;
 }

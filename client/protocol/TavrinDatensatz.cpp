@@ -3,25 +3,48 @@
 #include "DateTexts.h"
 
 #include <QDomNodeList>
+#include <QXmlStreamAttributes>
 
 namespace {
 
-QString text(const QDomElement &e, const QString &name)
-{
-    return e.attribute(name);
-}
-
-int integer(const QDomElement &e, const QString &name)
-{
-    return e.attribute(name).toInt();
-}
-
 // The wire form "yyyy-MM-dd hh:mm:ss" or "dd.MM.yy hh:mm". A text without a valid date, such
 // as the "0000-00-00 " written for an empty date-time, reads back as empty.
-QDateTime dateTime(const QDomElement &e, const QString &name)
+QDateTime dateTime(const QString &text)
 {
-    const QDateTime result = dateTimeFromText(e.attribute(name));
+    const QDateTime result = dateTimeFromText(text);
     return result.date().isValid() ? result : QDateTime();
+}
+
+// One position from the attributes of its element; get(name) gives an attribute's text,
+// empty when it is missing.
+template<typename Get>
+TavrinDatensatz::Position positionAus(const Get &get)
+{
+    TavrinDatensatz::Position pos;
+    pos.artikelid = get(QStringLiteral("artikelid")).toInt();
+    pos.artikelnummer = get(QStringLiteral("artikelnummer"));
+    pos.herstellernummer = get(QStringLiteral("herstellernummer"));
+    pos.beschreibung = get(QStringLiteral("beschreibung"));
+    pos.hersteller = get(QStringLiteral("hersteller"));
+    pos.menge = Menge::fromHundredths(get(QStringLiteral("menge")), Menge::Stueck);
+    pos.preiseinheit = Menge::fromHundredths(get(QStringLiteral("preiseinheit")), Menge::Stueck);
+    pos.listenpreis = Preis::fromHundredths(get(QStringLiteral("listenpreis")));
+    pos.einzelpreisNetto = Preis::fromHundredths(get(QStringLiteral("einzelpreis_netto")));
+    pos.einzelpreisBrutto = Preis::fromHundredths(get(QStringLiteral("einzelpreis_brutto")));
+    pos.mwst = Prozent::fromHundredths(get(QStringLiteral("mwst")));
+    pos.typ = get(QStringLiteral("typ")).toInt();
+    pos.einzelgewicht = Menge::fromHundredths(get(QStringLiteral("einzelgewicht")), Menge::Gramm);
+    return pos;
+}
+
+auto domAttribute(const QDomElement &e)
+{
+    return [&e](const QString &name) { return e.attribute(name); };
+}
+
+auto streamAttribute(const QXmlStreamAttributes &attributes)
+{
+    return [&attributes](const QString &name) { return attributes.value(name).toString(); };
 }
 
 } // namespace
@@ -59,49 +82,46 @@ void TavrinDatensatz::clear()
     m_positionen.clear();
 }
 
+template<typename Get>
+void TavrinDatensatz::kopfAus(const Get &get)
+{
+    m_id = get(QStringLiteral("id")).toInt();
+    m_belegnummer = get(QStringLiteral("belegnummer"));
+    m_bestellnummer = get(QStringLiteral("bestellnummer"));
+    m_bestellername = get(QStringLiteral("bestellername"));
+    m_bemerkung = get(QStringLiteral("bemerkung"));
+    m_kundennummer = get(QStringLiteral("kundennummer")).toInt();
+    m_datumzeit = dateTime(get(QStringLiteral("datumzeit")));
+    m_inBearbeitungSeit = dateTime(get(QStringLiteral("in_bearbeitung_seit")));
+    m_mitarbeiter = get(QStringLiteral("mitarbeiter"));
+    m_endpreisNetto = Preis::fromHundredths(get(QStringLiteral("endpreis_netto")));
+    m_endpreisBrutto = Preis::fromHundredths(get(QStringLiteral("endpreis_brutto")));
+    m_druckausgabe = get(QStringLiteral("druckausgabe"));
+}
+
 void TavrinDatensatz::lesen(const QDomElement &element, int typ)
 {
     clear();
     if (element.isNull() || element.tagName().toLower() != elementName(typ))
         return;
 
-    m_id = integer(element, QStringLiteral("id"));
-    m_belegnummer = text(element, QStringLiteral("belegnummer"));
-    m_bestellnummer = text(element, QStringLiteral("bestellnummer"));
-    m_bestellername = text(element, QStringLiteral("bestellername"));
-    m_bemerkung = text(element, QStringLiteral("bemerkung"));
-    m_kundennummer = integer(element, QStringLiteral("kundennummer"));
-    m_datumzeit = dateTime(element, QStringLiteral("datumzeit"));
-    m_inBearbeitungSeit = dateTime(element, QStringLiteral("in_bearbeitung_seit"));
-    m_mitarbeiter = text(element, QStringLiteral("mitarbeiter"));
-    m_endpreisNetto = Preis::fromHundredths(element.attribute(QStringLiteral("endpreis_netto")));
-    m_endpreisBrutto = Preis::fromHundredths(element.attribute(QStringLiteral("endpreis_brutto")));
-    m_druckausgabe = text(element, QStringLiteral("druckausgabe"));
-
+    kopfAus(domAttribute(element));
     const QDomNodeList positionen = element.elementsByTagName(QStringLiteral("position"));
     m_positionen.reserve(positionen.size());
     for (int i = 0; i < positionen.size(); ++i) {
         const QDomElement p = positionen.item(i).toElement();
-        Position pos;
-        pos.artikelid = integer(p, QStringLiteral("artikelid"));
-        pos.artikelnummer = text(p, QStringLiteral("artikelnummer"));
-        pos.herstellernummer = text(p, QStringLiteral("herstellernummer"));
-        pos.beschreibung = text(p, QStringLiteral("beschreibung"));
-        pos.hersteller = text(p, QStringLiteral("hersteller"));
-        pos.menge = Menge::fromHundredths(p.attribute(QStringLiteral("menge")), Menge::Stueck);
-        pos.preiseinheit =
-            Menge::fromHundredths(p.attribute(QStringLiteral("preiseinheit")), Menge::Stueck);
-        pos.listenpreis = Preis::fromHundredths(p.attribute(QStringLiteral("listenpreis")));
-        pos.einzelpreisNetto =
-            Preis::fromHundredths(p.attribute(QStringLiteral("einzelpreis_netto")));
-        pos.einzelpreisBrutto =
-            Preis::fromHundredths(p.attribute(QStringLiteral("einzelpreis_brutto")));
-        pos.mwst = Prozent::fromHundredths(p.attribute(QStringLiteral("mwst")));
-        pos.typ = integer(p, QStringLiteral("typ"));
-        pos.einzelgewicht =
-            Menge::fromHundredths(p.attribute(QStringLiteral("einzelgewicht")), Menge::Gramm);
-        m_positionen.append(std::move(pos));
+        m_positionen.append(positionAus(domAttribute(p)));
     }
+}
+
+void TavrinDatensatz::kopfLesen(const QXmlStreamAttributes &attributes)
+{
+    kopfAus(streamAttribute(attributes));
+}
+
+TavrinDatensatz::Position TavrinDatensatz::positionLesen(const QXmlStreamAttributes &attributes)
+{
+    return positionAus(streamAttribute(attributes));
 }
 
 QDomElement TavrinDatensatz::toDomElement(QDomDocument &document) const

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+class QXmlStreamAttributes;
+
 // A business document of a customer on the shop server (offer, order, delivery note or
 // invoice) with its positions. The kinds derive from it, add no data and differ only in their
 // kind code; records are values, copied freely between kinds.
@@ -66,6 +68,12 @@ public:
 
     // Resets every field and removes the positions.
     void clear();
+
+    // Reading from a stream parser, for readers that build no DOM tree: the header fields
+    // from the attributes of a record element (every header field is set), and one position
+    // from the attributes of a "position" element. The values are read as from an element.
+    void kopfLesen(const QXmlStreamAttributes &attributes);
+    static Position positionLesen(const QXmlStreamAttributes &attributes);
 
     int id() const { return m_id; }
     QString belegnummer() const { return m_belegnummer; }
@@ -126,6 +134,9 @@ protected:
     void lesen(const QDomElement &element, int typ);
 
 private:
+    template<typename Get>
+    void kopfAus(const Get &get);
+
     int m_id = -1;
     QString m_belegnummer;
     QString m_bestellnummer;

@@ -219,16 +219,21 @@ void TavrinMessage::setContent(const QDomDocument &document)
 
 QDomDocument TavrinMessage::content() const
 {
-    if (m_root.isNull())
+    QDomDocument inner;
+    if (!inner.setContent(contentText()))
         return QDomDocument();
+    return inner;
+}
+
+QString TavrinMessage::contentText() const
+{
+    if (m_root.isNull())
+        return QString();
     const QDomNode first = m_root.firstChild();
     if (!first.isElement() ||
         first.toElement().tagName().compare(ContentName, Qt::CaseInsensitive) != 0)
-        return QDomDocument();
-    QDomDocument inner;
-    if (!inner.setContent(first.toElement().attribute(ValueAttribute)))
-        return QDomDocument();
-    return inner;
+        return QString();
+    return first.toElement().attribute(ValueAttribute);
 }
 
 QDomDocument TavrinMessage::document() const

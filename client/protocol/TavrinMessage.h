@@ -98,6 +98,8 @@ public:
     // The inner document; empty when the first child of the root is not "content" or its
     // value is no XML.
     QDomDocument content() const;
+    // The inner document as the text that content() parses; empty where content() is.
+    QString contentText() const;
 
     // The envelope document itself (a copy sharing nothing with the envelope).
     QDomDocument document() const;

@@ -6,6 +6,7 @@
 #include "TavrinLieferschein.h"
 #include "TavrinRechnung.h"
 
+#include "TavrinMessage.h"
 #include <QDomElement>
 #include <QTest>
 
@@ -64,6 +65,29 @@ TavrinBestellung beispiel()
     return b;
 }
 
+// Every record of a list in one text, the unit weights included.
+QString alles(const AuftragsListe &liste)
+{
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("alles"));
+    document.appendChild(root);
+    QStringList gewichte;
+    const auto add = [&](const TavrinDatensatz &d) {
+        root.appendChild(d.toDomElement(document));
+        for (const TavrinDatensatz::Position &p : d.positionen())
+            gewichte.append(p.einzelgewicht.toHundredths());
+    };
+    for (const TavrinAngebot &d : liste.angebote())
+        add(d);
+    for (const TavrinBestellung &d : liste.bestellungen())
+        add(d);
+    for (const TavrinLieferschein &d : liste.lieferscheine())
+        add(d);
+    for (const TavrinRechnung &d : liste.rechnungen())
+        add(d);
+    return document.toString(1) + gewichte.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TestDatensaetze : public QObject
@@ -90,6 +114,9 @@ private slots:
     void listSortsByKind();
     void listNeedsItsRoot_data();
     void listNeedsItsRoot();
+    void streamReaderAgreesWithDom_data();
+    void streamReaderAgreesWithDom();
+    void listFromAnswerEnvelope();
 
     void orderedQuantities();
 };
@@ -413,6 +440,71 @@ void TestDatensaetze::listNeedsItsRoot()
     const AuftragsListe liste(parse(text));
     QCOMPARE(liste.bestellungen().size(), bestellungen);
     QVERIFY(liste.angebote().isEmpty());
+}
+
+void TestDatensaetze::streamReaderAgreesWithDom_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QDomDocument written;
+    QDomElement root = written.createElement(QStringLiteral("auftragsliste"));
+    written.appendChild(root);
+    root.appendChild(beispiel().toDomElement(written));
+    root.appendChild(TavrinAngebot(beispiel()).toDomElement(written));
+    QTest::addRow("written records") << written.toString(1);
+    QTest::addRow("nested records share positions")
+        << "<?xml version=\"1.0\"?><auftragsliste><angebot id=\"1\" datumzeit=\"01.03.95 08:00\">"
+           "<position artikelnummer=\"A\" einzelgewicht=\"250\"/>"
+           "<bestellung id=\"2\"><position artikelnummer=\"B\"/><gruppe><position "
+           "artikelnummer=\"C\"/></gruppe></bestellung>"
+           "<position artikelnummer=\"D\" menge=\"x\"/></angebot>"
+           "<position artikelnummer=\"ohne Beleg\"/>"
+           "<Rechnung id=\"3\"/><rechnung id=\"4\" in_bearbeitung_seit=\"0000-00-00 \"/>"
+           "<!-- Kommentar --><lieferschein/></auftragsliste>";
+    QTest::addRow("root in capitals") << "<AUFTRAGSLISTE><bestellung id=\"5\"/></AUFTRAGSLISTE>";
+    QTest::addRow("other root") << "<liste><bestellung id=\"5\"/></liste>";
+    QTest::addRow("record as root") << "<bestellung id=\"5\"/>";
+    QTest::addRow("not well-formed after a record")
+        << "<auftragsliste><bestellung id=\"5\"/><angebot></auftragsliste>";
+    QTest::addRow("content after the root")
+        << "<auftragsliste><bestellung id=\"5\"/></auftragsliste><x/>";
+    QTest::addRow("prefixed names") << "<a:auftragsliste><a:bestellung id=\"5\"/>"
+                                       "<bestellung a:id=\"6\"/></a:auftragsliste>";
+    QTest::addRow("empty") << "";
+}
+
+void TestDatensaetze::streamReaderAgreesWithDom()
+{
+    QFETCH(QString, text);
+    // As the envelope gives it: nothing for text that is not well-formed.
+    QDomDocument document;
+    if (!document.setContent(text))
+        document = QDomDocument();
+    QCOMPARE(alles(AuftragsListe::fromXmlText(text)), alles(AuftragsListe(document)));
+}
+
+void TestDatensaetze::listFromAnswerEnvelope()
+{
+    AuftragsAnfragen nichtDieListe;
+    nichtDieListe.add(1, 1, 0, true);
+    QDomDocument liste = parse("<auftragsliste><bestellung id=\"9\"><position menge=\"300\"/>"
+                               "</bestellung><angebot id=\"4\"/></auftragsliste>");
+    for (const QDomDocument &content : {liste, nichtDieListe.toDocument(), QDomDocument()}) {
+        TavrinMessage antwort(TavrinMessage::Response);
+        antwort.setContent(content);
+        const TavrinMessage gelesen = TavrinMessage::fromBytes(antwort.toBytes());
+        QCOMPARE(alles(AuftragsListe(gelesen)), alles(AuftragsListe(gelesen.content())));
+    }
+    TavrinMessage antwort(TavrinMessage::Response);
+    antwort.setContent(liste);
+    const AuftragsListe gelesen(TavrinMessage::fromBytes(antwort.toBytes()));
+    QCOMPARE(gelesen.bestellungen().size(), 1);
+    QCOMPARE(gelesen.bestellungen().first().position(0).menge.value(), 3.0);
+    QCOMPARE(gelesen.angebote().first().id(), 4);
+    QVERIFY(AuftragsListe(TavrinMessage::fromBytes("<tavrin><inhalt value=\"&lt;auftragsliste/>\"/>"
+                                                   "</tavrin>"))
+                .bestellungen()
+                .isEmpty());
 }
 
 void TestDatensaetze::orderedQuantities()
