@@ -16,6 +16,7 @@ private slots:
     void sortKeys_data();
     void sortKeys();
     void sortIsStableAndMovesRowData();
+    void sortKeepsOrderOfEqualRows();
     void sortIgnored();
     void priceInput_data();
     void priceInput();
@@ -126,6 +127,28 @@ void TestOVItemModel::sortIsStableAndMovesRowData()
 
     model.sort(0, Qt::AscendingOrder); // primary again: inverted
     QCOMPARE(column(model, 3), (QStringList{"r0", "r3", "r1", "r4", "r2"}));
+}
+
+// Many rows with few distinct keys: within each key the rows keep their order.
+void TestOVItemModel::sortKeepsOrderOfEqualRows()
+{
+    OVItemModel model;
+    QList<QStringList> rows;
+    for (int i = 0; i < 500; ++i)
+        rows << QStringList{QString::number(i), QString::number((i * 7) % 3)};
+    fill(model, rows);
+    model.sort(1, Qt::DescendingOrder);
+    int previousKey = 3;
+    int previousSequence = -1;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const int key = model.data(model.index(row, 1)).toInt();
+        const int sequence = model.data(model.index(row, 0)).toString().toInt();
+        QVERIFY(key <= previousKey);
+        if (key == previousKey)
+            QVERIFY2(sequence > previousSequence, qPrintable(QString::number(row)));
+        previousKey = key;
+        previousSequence = sequence;
+    }
 }
 
 void TestOVItemModel::sortIgnored()

@@ -1,3 +1,5 @@
+#include "DialogAnswerer.h"
+#include "InfoBox.h"
 #include "MengenValidator.h"
 #include "OVItem.h"
 #include "OVItemString.h"
@@ -35,6 +37,7 @@ private slots:
 
     void typeIntoCell_data();
     void typeIntoCell();
+    void refusedEditWithWarning();
     void escapeKeepsValue();
     void dateEditorCommits();
     void nextCell_data();
@@ -257,6 +260,35 @@ void TestOVTable::typeIntoCell()
     QCOMPARE(m_table->currentColumn(), 0);
     QCOMPARE(returnPressed.size(), 0); // Return went to the editor, not to the table
     QCOMPARE(QApplication::focusWidget(), m_table.get());
+}
+
+// The workspace refuses a quantity with a modal warning while the editor is committing,
+// then restores the old value: one warning, one edit, the old value back.
+void TestOVTable::refusedEditWithWarning()
+{
+    build(3);
+    m_table->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_table.get()));
+    m_table->setFocus();
+    int edits = 0;
+    connect(m_table.get(), &OVTable::contentChanged, this, [this, &edits] {
+        ++edits;
+        InfoBox::warning("Bei diesem Artikel kann nur ein Vielfaches von 5 bestellt werden.");
+        m_table->restoreCurrentValue();
+    });
+    DialogAnswerer answers;
+    answers.expectMessageBox(0);
+
+    m_table->setCurrentCell(1, 2);
+    QWidget *editor = typeKeys("7");
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(answers.waitAllAnswered());
+    QTRY_VERIFY(!m_table->indexWidget(m_table->itemModel()->index(1, 2)));
+    QTest::qWait(50);
+    QCOMPARE(edits, 1);
+    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(m_table->text(1, 2), QString("5"));
 }
 
 void TestOVTable::escapeKeepsValue()

@@ -8,8 +8,10 @@
 class OVItemDatum final : public OVItem
 {
 public:
+    static constexpr int ItemType = DatumType;
+
     OVItemDatum()
-        : OVItem(DatumType)
+        : OVItem(ItemType)
     {
     }
 

@@ -8,8 +8,10 @@
 class OVItemDatumZeit final : public OVItem
 {
 public:
+    static constexpr int ItemType = DatumZeitType;
+
     OVItemDatumZeit()
-        : OVItem(DatumZeitType)
+        : OVItem(ItemType)
     {
     }
 

@@ -7,8 +7,10 @@
 class OVItemDouble final : public OVItem
 {
 public:
+    static constexpr int ItemType = DoubleType;
+
     OVItemDouble()
-        : OVItem(DoubleType)
+        : OVItem(ItemType)
     {
     }
 

@@ -6,8 +6,10 @@
 class OVItemInteger final : public OVItem
 {
 public:
+    static constexpr int ItemType = IntegerType;
+
     OVItemInteger()
-        : OVItem(IntegerType)
+        : OVItem(ItemType)
     {
     }
 

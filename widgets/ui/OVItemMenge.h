@@ -8,8 +8,10 @@
 class OVItemMenge final : public OVItem
 {
 public:
+    static constexpr int ItemType = MengeType;
+
     OVItemMenge()
-        : OVItem(MengeType)
+        : OVItem(ItemType)
     {
     }
 

@@ -491,6 +491,13 @@ void OVItemModel::refreshCell(int row, int column)
     emit dataChanged(cell, cell);
 }
 
+void OVItemModel::refreshRow(int row)
+{
+    if (!record(row) || m_columnTypes.isEmpty())
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void OVItemModel::refreshColumn(int column)
 {
     if (m_records.empty() || column < 0 || column >= columnCount())

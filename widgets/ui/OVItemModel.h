@@ -97,6 +97,7 @@ public:
     OVItem *item(const QModelIndex &index) const { return item(index.row(), index.column()); }
 
     void refreshCell(int row, int column);
+    void refreshRow(int row);
     void refreshColumn(int column);
     void refreshAll();
     void refreshHeaders();

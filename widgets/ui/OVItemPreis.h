@@ -7,8 +7,10 @@
 class OVItemPreis final : public OVItem
 {
 public:
+    static constexpr int ItemType = PreisType;
+
     OVItemPreis()
-        : OVItem(PreisType)
+        : OVItem(ItemType)
     {
     }
 

@@ -7,8 +7,10 @@
 class OVItemProzent final : public OVItem
 {
 public:
+    static constexpr int ItemType = ProzentType;
+
     OVItemProzent()
-        : OVItem(ProzentType)
+        : OVItem(ItemType)
     {
     }
 

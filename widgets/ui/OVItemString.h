@@ -7,8 +7,10 @@
 class OVItemString final : public OVItem
 {
 public:
+    static constexpr int ItemType = StringType;
+
     OVItemString()
-        : OVItem(StringType)
+        : OVItem(ItemType)
     {
     }
 

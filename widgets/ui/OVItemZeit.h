@@ -8,8 +8,10 @@
 class OVItemZeit final : public OVItem
 {
 public:
+    static constexpr int ItemType = ZeitType;
+
     OVItemZeit()
-        : OVItem(ZeitType)
+        : OVItem(ItemType)
     {
     }
 

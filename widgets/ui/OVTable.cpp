@@ -81,7 +81,7 @@ template<class Item>
 Item *OVTable::cellOfKind(int row, int column) const
 {
     OVItem *cell = item(row, column);
-    if (!cell || cell->type() != Item().type())
+    if (!cell || cell->type() != Item::ItemType)
         return nullptr;
     return static_cast<Item *>(cell);
 }
@@ -173,8 +173,7 @@ void OVTable::setRowShade(int row, int factor)
     if (!r || r->shade() == factor)
         return;
     r->setShade(factor);
-    if (columnCount() > 0)
-        emit m_model->dataChanged(m_model->index(row, 0), m_model->index(row, columnCount() - 1));
+    m_model->refreshRow(row);
 }
 
 void OVTable::setString(int row, int column, const QString &value)
