@@ -1,10 +1,16 @@
 #include "TavrinPelko.h"
 
+#include "DlgPelkoAbout.h"
+#include "DlgPelkoEinstellungen.h"
+#include "DlgPelkoVerhalten.h"
 #include "InfoBox.h"
 #include "OVTextBrowser.h"
+#include "PelkoConnector.h"
 #include "PelkoSettings.h"
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
+#include "TavrinConfig.h"
+#include "TavrinMessage.h"
 #include "WidFirmenDaten.h"
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
@@ -12,16 +18,19 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSplashScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,7 +74,11 @@ TavrinPelko::TavrinPelko(QWidget *parent)
     textBrowser->hide();
     tabWidget->setEnabled(false);
 
-    QTimer::singleShot(logOnDelayMilliseconds, this, qOverload<>(&TavrinPelko::slotAnmelden));
+    anmeldeTimer = new QTimer(this);
+    anmeldeTimer->setObjectName(QStringLiteral("anmeldeTimer"));
+    anmeldeTimer->setSingleShot(true);
+    connect(anmeldeTimer, &QTimer::timeout, this, qOverload<>(&TavrinPelko::slotAnmelden));
+    anmeldeTimer->start(logOnDelayMilliseconds);
 
     restoreGeometry();
 }
@@ -190,15 +203,19 @@ void TavrinPelko::addArticleTab(const QString &name)
 void TavrinPelko::resetArticleTabs()
 {
     while (articleTabs.size() > 1) {
-        WidPelkoArtikelAnfrage *oldest = articleTabs.takeFirst();
+        WidPelkoArtikelAnfrage *newest = articleTabs.takeFirst();
         tabWidget->removeTab(0);
-        delete oldest;
+        // A tab may log on again from its own code (connectProblem); it is deleted once that
+        // code has returned.
+        newest->disconnect(this);
+        newest->deleteLater();
     }
     if (articleTabs.isEmpty())
         addArticleTab(tr("Bestellung"));
     articleTabs.first()->leeren();
     updateCloseControls();
     tabWidget->setTabText(0, tr("Bestellung"));
+    publishTabNames();
 }
 
 void TavrinPelko::updateCloseControls()
@@ -227,7 +244,108 @@ void TavrinPelko::slotAnmelden()
 
 void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
 {
-    Q_UNUSED(skip_profilauswahl);
+    anmeldeTimer->stop();
+    tabWidget->setEnabled(false);
+    resetArticleTabs();
+    setProfileLabel(QString());
+
+    PelkoSettings *settings = PelkoSettings::instance();
+    for (int attempt = 1;; ++attempt) {
+        if (attempt == 1 && !skip_profilauswahl && settings->profileCount() != 1) {
+            if (!runProfileDialog(this)) {
+                emit quitRequested();
+                return;
+            }
+        }
+
+        const TavrinMessage request;
+        PelkoConnector connector(request);
+        connect(&connector, &PelkoConnector::stateChanged, this, &TavrinPelko::slotStateChanged);
+        if (!connector.send(TavrinConfigRequest)) {
+            firmenDaten->hide();
+            textBrowser->hide();
+            closeSplash();
+            if (!runProfileDialog(this)) {
+                emit quitRequested();
+                return;
+            }
+            continue;
+        }
+
+        setProfileLabel(settings->currentProfile());
+        settings->applyConfig(TavrinConfig(connector.response().content()));
+        const TavrinConfig &config = settings->config();
+        firmenDaten->setConfig(config);
+        firmenDaten->show();
+
+        WidPelkoArtikelAnfrage *first = articleTabs.first();
+        first->einstellungenAnwenden();
+        tabWidget->setEnabled(true);
+        first->setFocus();
+
+        bestellungen->neuLaden();
+        closeSplash();
+        showFronttext(config.fronttext());
+        if (!config.motd().isEmpty())
+            InfoBox::information(config.motd());
+        publishTabNames();
+        return;
+    }
+}
+
+bool TavrinPelko::runProfileDialog(QWidget *parent)
+{
+    DlgPelkoEinstellungen dialog(parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TavrinPelko::closeSplash()
+{
+    if (splash)
+        splash->close();
+}
+
+QString TavrinPelko::linkMarkersToHtml(const QString &fronttext)
+{
+    static const QRegularExpression marker(QStringLiteral("\\[\\[.+\\]\\]"));
+    QString text = fronttext;
+    for (QRegularExpressionMatch match = marker.match(text); match.hasMatch();
+         match = marker.match(text)) {
+        const qsizetype begin = match.capturedStart();
+        const qsizetype end = text.indexOf(QLatin1String("]]"), begin + 2);
+        const QString inner = text.mid(begin + 2, end - begin - 2);
+        QString target = inner;
+        QString linkText = inner;
+        const qsizetype bar = inner.indexOf(QLatin1Char('|'));
+        if (bar >= 0) {
+            target = inner.left(bar);
+            linkText = inner.mid(bar + 1);
+        }
+        text.replace(begin, end + 2 - begin,
+                     QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + linkText +
+                         QStringLiteral("</a>"));
+    }
+    return text;
+}
+
+void TavrinPelko::showFronttext(const QString &fronttext)
+{
+    const QString html = linkMarkersToHtml(fronttext);
+    if (html.isEmpty()) {
+        textBrowser->hide();
+        return;
+    }
+    textBrowser->show();
+    textBrowser->setHtml(html);
+    // The browser gets its real size, and the document its width, from the layout.
+    QCoreApplication::processEvents();
+
+    int wanted = int(textBrowser->document()->size().height() + 20);
+    if (textBrowser->height() != wanted) {
+        const int total = textBrowser->height() + tabWidget->height();
+        wanted = qMin(wanted, (2 * total) / 3);
+        splitter->setSizes({wanted, total - wanted});
+    }
 }
 
 void TavrinPelko::slotStateChanged(const QString &text)
@@ -235,11 +353,36 @@ void TavrinPelko::slotStateChanged(const QString &text)
     stateLabel->setText(text);
 }
 
-void TavrinPelko::slotEinstellungen() {}
+void TavrinPelko::slotEinstellungen()
+{
+    if (runProfileDialog(nullptr))
+        slotAnmelden(true);
+}
 
-void TavrinPelko::slotVerhalten() {}
+void TavrinPelko::slotVerhalten()
+{
+    // The behaviour of the workstation is guarded by the current profile's password.
+    for (;;) {
+        bool ok = false;
+        const QString passwort = QInputDialog::getText(
+            this, tr("Kundenpasswort"), tr("Bitte geben sie das Kundenpasswort ein:"),
+            QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return;
+        if (passwort == PelkoSettings::instance()->passwort())
+            break;
+        InfoBox::warning(tr("Falsche Eingabe des Kundenpassworts."));
+    }
+    DlgPelkoVerhalten dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        slotAnmelden(true);
+}
 
-void TavrinPelko::slotAbout() {}
+void TavrinPelko::slotAbout()
+{
+    DlgPelkoAbout dialog(this);
+    dialog.exec();
+}
 
 void TavrinPelko::slotUpdate() {}
 
@@ -254,7 +397,17 @@ void TavrinPelko::slotAnchorClicked(const QUrl &url)
         anfrage->sucheArtikelnummer(url.path(), true);
 }
 
-void TavrinPelko::slotNeuesBestellformular() {}
+void TavrinPelko::slotNeuesBestellformular()
+{
+    bool ok = false;
+    const QString eingabe = QInputDialog::getText(this, tr("Name des Bestellungsreiters"),
+                                                  tr("Name des Bestellungsreiters"),
+                                                  QLineEdit::Normal, tr("Bestellung"), &ok);
+    if (!ok)
+        return;
+    addArticleTab(eingabe.trimmed().isEmpty() ? tr("Bestellung") : eingabe);
+    articleTabs.first()->einstellungenAnwenden();
+}
 
 void TavrinPelko::slotCSVImport()
 {

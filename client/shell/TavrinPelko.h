@@ -12,6 +12,7 @@ class QLabel;
 class QSplashScreen;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QUrl;
 class WidFirmenDaten;
 class WidPelkoArtikelAnfrage;
@@ -39,6 +40,13 @@ public:
     // Back to a single, empty article tab "Bestellung".
     void resetArticleTabs();
 
+    // Shows the server's front text above the tabs (hidden when empty): link markers
+    // "[[target|text]]" and "[[target]]" become links, and the text gets the room it needs,
+    // at most two thirds of the splitter.
+    void showFronttext(const QString &fronttext);
+    // The front text with its link markers turned into HTML links.
+    static QString linkMarkersToHtml(const QString &fronttext);
+
 public slots:
     void slotAnmelden();
     void slotAnmelden(bool skip_profilauswahl);
@@ -56,6 +64,11 @@ public slots:
     void slotNeuesAngebot(const TavrinAngebot &angebot);
     void slotAngebotBearbeiten(const TavrinAngebot &angebot, int index);
 
+signals:
+    // The user cancelled the profiles dialog of a log-on: the program is to end. main()
+    // connects it to QCoreApplication::quit().
+    void quitRequested();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -69,9 +82,14 @@ private:
     void restoreGeometry();
     void updateCloseControls();
     void publishTabNames();
+    // Runs the connection profiles dialog; false when the user cancelled it.
+    bool runProfileDialog(QWidget *parent);
+    void closeSplash();
 
     QList<WidPelkoArtikelAnfrage *> articleTabs;
     std::unique_ptr<QSplashScreen> splash;
+    // Starts the first log-on shortly after construction (object name "anmeldeTimer").
+    QTimer *anmeldeTimer = nullptr;
     QLabel *stateLabel = nullptr;
     QLabel *profileLabel = nullptr;
 

@@ -25,7 +25,10 @@ void WidPelkoArtikelAnfrage::leeren()
     m_testPositionen = false;
 }
 
-void WidPelkoArtikelAnfrage::einstellungenAnwenden() {}
+void WidPelkoArtikelAnfrage::einstellungenAnwenden()
+{
+    ++m_einstellungenAngewendet;
+}
 
 void WidPelkoArtikelAnfrage::setSchliessenVerborgen(bool verborgen)
 {
@@ -47,4 +50,7 @@ void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
     m_angebote.append(angebot.id());
 }
 
-void WidPelkoArtikelAnfrage::slotStartCSVImport() {}
+void WidPelkoArtikelAnfrage::slotStartCSVImport()
+{
+    ++m_csvImporte;
+}

@@ -34,10 +34,12 @@ public:
     void angebotBearbeiten(const TavrinAngebot &angebot);
 
     // For tests of the main window: pretend that the table holds positions, and see the
-    // searches and offers that were asked for.
+    // searches, offers, settings refreshes and CSV imports that were asked for.
     void setPositionenFuerTest(bool vorhanden) { m_testPositionen = vorhanden; }
     QStringList suchenFuerTest() const { return m_suchen; }
     QList<int> angeboteFuerTest() const { return m_angebote; }
+    int einstellungenAngewendetFuerTest() const { return m_einstellungenAngewendet; }
+    int csvImporteFuerTest() const { return m_csvImporte; }
 
 public slots:
     void slotStartCSVImport();
@@ -55,4 +57,6 @@ private:
     bool m_testPositionen = false;
     QStringList m_suchen;
     QList<int> m_angebote;
+    int m_einstellungenAngewendet = 0;
+    int m_csvImporte = 0;
 };

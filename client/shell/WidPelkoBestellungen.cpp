@@ -5,7 +5,10 @@ WidPelkoBestellungen::WidPelkoBestellungen(QWidget *parent)
 {
 }
 
-void WidPelkoBestellungen::neuLaden() {}
+void WidPelkoBestellungen::neuLaden()
+{
+    ++m_neuGeladen;
+}
 
 void WidPelkoBestellungen::setArbeitsbereiche(const QStringList &titel)
 {

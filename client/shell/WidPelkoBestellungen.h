@@ -26,8 +26,10 @@ public:
     void setArbeitsbereiche(const QStringList &titel);
     QStringList arbeitsbereiche() const { return m_arbeitsbereiche; }
 
-    // For tests of the main window: the kinds and ids of the records added.
+    // For tests of the main window: the kinds and ids of the records added, and how often
+    // the records were fetched again.
     QStringList hinzugefuegtFuerTest() const { return m_hinzugefuegt; }
+    int neuGeladenFuerTest() const { return m_neuGeladen; }
 
 signals:
     void wantAngebotsBearbeitung(const TavrinAngebot &ds, int index);
@@ -36,4 +38,5 @@ signals:
 private:
     QStringList m_arbeitsbereiche;
     QStringList m_hinzugefuegt;
+    int m_neuGeladen = 0;
 };

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -49,6 +50,15 @@ QStringList entries(const QMenu *menu)
     for (const QAction *action : menu->actions())
         texts.append(action->isSeparator() ? QString() : action->text());
     return texts;
+}
+
+// These tests look at the window without a server: the log-on that starts 200 ms after
+// construction would open the profiles dialog, so it is stopped.
+void stopLogOn(TavrinPelko &window)
+{
+    auto *timer = window.findChild<QTimer *>(QStringLiteral("anmeldeTimer"));
+    QVERIFY(timer);
+    timer->stop();
 }
 
 QStringList menuTitles(const TavrinPelko &window)
@@ -120,6 +130,7 @@ void TestTavrinPelko::init()
 void TestTavrinPelko::layout()
 {
     TavrinPelko window;
+    stopLogOn(window);
     QCOMPARE(window.objectName(), QStringLiteral("TavrinPelko"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Tavrin pelko - Version 1.5"));
     QCOMPARE(window.size(), QSize(936, 645));
@@ -185,6 +196,7 @@ void TestTavrinPelko::layout()
 void TestTavrinPelko::menus()
 {
     TavrinPelko window;
+    stopLogOn(window);
     QCOMPARE(menuTitles(window), (QStringList{"&Tavrin", "&Artikelanfrage"}));
     const QList<QAction *> bar = window.menuBar()->actions();
     QCOMPARE(entries(bar.at(0)->menu()),
@@ -204,6 +216,7 @@ void TestTavrinPelko::menus()
 void TestTavrinPelko::profileLabel()
 {
     TavrinPelko window;
+    stopLogOn(window);
     auto *label = window.findChild<QLabel *>(QStringLiteral("profileLabel"));
     auto *state = window.findChild<QLabel *>(QStringLiteral("stateLabel"));
     QVERIFY(label && state);
@@ -223,6 +236,7 @@ void TestTavrinPelko::updateFlagClearedAtStart()
 {
     PelkoSettings::instance()->setTavrinPelkoUpdate(true);
     TavrinPelko window;
+    stopLogOn(window);
     QCOMPARE(raw().value(QStringLiteral("TavrinPelkoUpdate")).toBool(), false);
     QVERIFY(raw().contains(QStringLiteral("TavrinPelkoUpdate")));
 }
@@ -230,6 +244,7 @@ void TestTavrinPelko::updateFlagClearedAtStart()
 void TestTavrinPelko::splashClosesItself()
 {
     TavrinPelko window;
+    stopLogOn(window);
     QSplashScreen *splash = splashScreen();
     QVERIFY(splash);
     QVERIFY(splash->isVisible());
@@ -255,6 +270,7 @@ void TestTavrinPelko::closeAsksOnceWhenTabsHoldPositions()
     QFETCH(bool, closes);
 
     TavrinPelko window;
+    stopLogOn(window);
     window.addArticleTab(QStringLiteral("Zweite"));
     for (WidPelkoArtikelAnfrage *anfrage : window.articleTabList())
         anfrage->setPositionenFuerTest(true);
@@ -278,6 +294,7 @@ void TestTavrinPelko::closeAsksOnceWhenTabsHoldPositions()
 void TestTavrinPelko::closeWithoutPositionsAsksNothing()
 {
     TavrinPelko window;
+    stopLogOn(window);
     window.addArticleTab(QStringLiteral("Zweite"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -290,6 +307,7 @@ void TestTavrinPelko::geometryRoundTrip()
 {
     {
         TavrinPelko window;
+        stopLogOn(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.move(130, 90);
@@ -301,6 +319,7 @@ void TestTavrinPelko::geometryRoundTrip()
         window.close();
     }
     TavrinPelko window;
+    stopLogOn(window);
     QCOMPARE(window.size(), QSize(980, 700));
     QCOMPARE(window.pos(), QPoint(130, 90));
     window.show();
@@ -334,6 +353,7 @@ void TestTavrinPelko::storedSizeRestored()
     raw().setValue(QStringLiteral("WindowSizeTavrinPelko"), sizeText);
     raw().setValue(QStringLiteral("WindowPositionTavrinPelko"), positionText);
     TavrinPelko window;
+    stopLogOn(window);
     QVERIFY(window.minimumSizeHint().isValid());
     if (atMinimum)
         QCOMPARE(window.size(), window.minimumSizeHint());
@@ -344,6 +364,7 @@ void TestTavrinPelko::storedSizeRestored()
 void TestTavrinPelko::currentArticleTab()
 {
     TavrinPelko window;
+    stopLogOn(window);
     window.addArticleTab(QStringLiteral("Zweite"));
     const QList<WidPelkoArtikelAnfrage *> tabs = window.articleTabList();
     QCOMPARE(tabs.size(), 2);
@@ -359,6 +380,7 @@ void TestTavrinPelko::currentArticleTab()
 void TestTavrinPelko::recordsReachHistoryAndOffersReachTabs()
 {
     TavrinPelko window;
+    stopLogOn(window);
     window.addArticleTab(QStringLiteral("Zweite"));
     auto *tabWidget = window.findChild<QTabWidget *>(QStringLiteral("TabWid"));
     auto *history = window.findChild<WidPelkoBestellungen *>(QStringLiteral("widbestellungen"));
@@ -418,6 +440,7 @@ void TestTavrinPelko::anchorClicked()
 
     RecordingDesktopOpener desktop;
     TavrinPelko window;
+    stopLogOn(window);
     window.addArticleTab(QStringLiteral("Zweite"));
     auto *tabWidget = window.findChild<QTabWidget *>(QStringLiteral("TabWid"));
     tabWidget->setCurrentIndex(historyCurrent ? 2 : 1);
@@ -520,6 +543,7 @@ void TestTavrinPelko::childMenusInLanguage()
         PelkoSettings::instance()->setSprache(sprache);
     PelkoTranslators::install(PelkoSettings::instance()->sprache());
     TavrinPelko window;
+    stopLogOn(window);
     const QStringList expected = qEnvironmentVariable(childMenusVariable).split(u'|');
     const QList<QAction *> bar = window.menuBar()->actions();
     QStringList seen = menuTitles(window);
