@@ -58,6 +58,8 @@ private slots:
     void cellsOutsideTheTable();
     void paint_data();
     void paint();
+    void paintAlignment_data();
+    void paintAlignment();
     void focusFrame();
     void sizeHints();
     void subclassModel();
@@ -491,6 +493,14 @@ void TestOVTable::restoreCurrentValue()
     QCOMPARE(m_table->text(1, 0), QString("A1"));
     QCOMPARE(m_table->choiceIndex(1, 0), 7);
 
+    // A row inserted above meanwhile: the value goes back into the same cell.
+    m_table->setCurrentCell(2, 2);
+    m_table->setMenge(2, 2, Menge(9.0, Menge::Stueck));
+    m_table->insertRows(0, 1);
+    m_table->restoreCurrentValue();
+    QCOMPARE(m_table->text(3, 2), QString("5"));
+    QCOMPARE(m_table->text(0, 2), QString());
+
     // The cell was removed meanwhile: nothing to restore, nothing touched.
     m_table->setCurrentCell(2, 3);
     m_table->setRowCount(1);
@@ -755,6 +765,66 @@ void TestOVTable::paint()
         boxDrawn = image.pixelColor(x, 10) != want;
     QVERIFY(boxDrawn);
     QCOMPARE(image.pixelColor(70, 10), want);
+}
+
+void TestOVTable::paintAlignment_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("columnAlignment"); // 0: none
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("text left") << int(OVItem::StringType) << 0 << "left";
+    QTest::addRow("integer right") << int(OVItem::IntegerType) << 0 << "right";
+    QTest::addRow("price right") << int(OVItem::PreisType) << 0 << "right";
+    QTest::addRow("time right") << int(OVItem::ZeitType) << 0 << "right";
+    QTest::addRow("quantity centred") << int(OVItem::MengeType) << 0 << "centre";
+    QTest::addRow("percentage centred") << int(OVItem::ProzentType) << 0 << "centre";
+    QTest::addRow("date centred") << int(OVItem::DatumType) << 0 << "centre";
+    QTest::addRow("date-time left") << int(OVItem::DatumZeitType) << 0 << "left";
+    QTest::addRow("the column's alignment wins")
+        << int(OVItem::StringType) << int(Qt::AlignCenter) << "centre";
+}
+
+// Where the text of a cell lands, by kind or by the column's alignment.
+void TestOVTable::paintAlignment()
+{
+    QFETCH(int, type);
+    QFETCH(int, columnAlignment);
+    QFETCH(QString, expected);
+
+    m_table->insertColumn(type, "Spalte");
+    m_table->setRowCount(1);
+    m_table->setText(0, 0, "88");
+    if (columnAlignment)
+        m_table->setColumnAlignment(0, Qt::Alignment(columnAlignment));
+
+    QStyleOptionViewItem option;
+    option.initFrom(m_table->viewport());
+    option.rect = QRect(0, 0, 200, 20);
+    option.state = QStyle::State_Enabled;
+    QImage image(200, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        m_table->tableDelegate()->paint(&painter, option, m_table->itemModel()->index(0, 0));
+    }
+    int left = 200;
+    int right = -1;
+    for (int x = 0; x < 200; ++x) {
+        for (int y = 0; y < 20; ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right >= 0);
+    if (expected == "left")
+        QVERIFY(left < 10);
+    else if (expected == "right")
+        QVERIFY(right > 190);
+    else
+        QVERIFY(qAbs((left + right) / 2 - 100) <= 3);
 }
 
 void TestOVTable::focusFrame()

@@ -516,7 +516,11 @@ void OVTable::rememberValue(int row, int column)
 
 void OVTable::restoreCurrentValue()
 {
-    OVItem *cell = item(m_currentRow, m_currentColumn);
+    if (!m_currentCell.isValid())
+        return;
+    const int row = m_currentCell.row();
+    const int column = m_currentCell.column();
+    OVItem *cell = item(row, column);
     // Only a value of the cell's own kind goes back (the slot of another kind may hold a
     // value of some earlier cell).
     if (!cell || cell->type() != m_previous.type)
@@ -552,15 +556,16 @@ void OVTable::restoreCurrentValue()
     default:
         return;
     }
-    refreshCell(m_currentRow, m_currentColumn);
+    refreshCell(row, column);
 }
 
 void OVTable::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     const bool valid = current.isValid() && item(current.row(), current.column());
     if (valid) {
-        m_currentRow = m_nextRow = current.row();
-        m_currentColumn = m_nextColumn = current.column();
+        m_currentCell = current;
+        m_nextRow = current.row();
+        m_nextColumn = current.column();
         rememberValue(current.row(), current.column());
     }
     QTableView::currentChanged(current, previous);

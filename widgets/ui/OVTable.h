@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <QTime>
 
@@ -190,8 +191,9 @@ private:
     OVItemTableModel *m_model = nullptr;
     OVTableItemDelegate *m_delegate = nullptr;
     PreviousValue m_previous;
-    int m_currentRow = -1;
-    int m_currentColumn = -1;
+    // The cell that was current last; it follows its row when rows move and becomes
+    // invalid when its row goes.
+    QPersistentModelIndex m_currentCell;
     int m_nextRow = -1;
     int m_nextColumn = -1;
     bool m_movingToNextCell = false;
