@@ -52,7 +52,8 @@ private slots:
 
 private:
     QList<TavrinArtikel> anfragen(const ArtikelAnfragen &q);
-    AuftragsListe auftraege(const AuftragsAnfragen &q);
+    // The answer envelope; an empty one when the request failed.
+    TavrinMessage auftraege(const AuftragsAnfragen &q);
 
     ShopServerProcess m_server;
     PelkoSettings *m_settings = nullptr;
@@ -86,15 +87,15 @@ QList<TavrinArtikel> TestKatalogServer::anfragen(const ArtikelAnfragen &q)
     return artikelAusAntwort(connector.response().content());
 }
 
-AuftragsListe TestKatalogServer::auftraege(const AuftragsAnfragen &q)
+TavrinMessage TestKatalogServer::auftraege(const AuftragsAnfragen &q)
 {
     DialogAnswerer noBox;
     TavrinMessage request;
     request.setContent(q.toDocument());
     PelkoConnector connector(request);
     if (!connector.send(TavrinAuftragsanfrage))
-        return AuftragsListe();
-    return AuftragsListe(connector.response().content());
+        return TavrinMessage(TavrinMessage::Response);
+    return connector.response();
 }
 
 void TestKatalogServer::prefixSearchFindsSeveralWithTiers()
@@ -197,7 +198,13 @@ void TestKatalogServer::historyOfTheCustomer()
     q.add(TavrinDatensatz::Bestellung, -1, 0, true);
     q.add(TavrinDatensatz::Angebot, -1, 0, true);
     q.add(TavrinDatensatz::Lieferschein, -1, 0, true);
-    const AuftragsListe liste = auftraege(q);
+    const TavrinMessage antwort = auftraege(q);
+    const AuftragsListe liste(antwort);
+    const AuftragsListe ausDokument(antwort.content());
+    QCOMPARE(liste.bestellungen().size(), ausDokument.bestellungen().size());
+    QCOMPARE(liste.angebote().size(), ausDokument.angebote().size());
+    QCOMPARE(liste.lieferscheine().last().belegnummer(),
+             ausDokument.lieferscheine().last().belegnummer());
     QVERIFY(liste.bestellungen().size() > 50);
     QVERIFY(liste.lieferscheine().size() > 50);
     QVERIFY(liste.angebote().size() > 5);
@@ -217,7 +224,7 @@ void TestKatalogServer::historyOfTheCustomer()
     const int id = liste.bestellungen().last().id();
     AuftragsAnfragen eine;
     eine.add(TavrinDatensatz::Bestellung, id, 0, false);
-    const AuftragsListe einzeln = auftraege(eine);
+    const AuftragsListe einzeln(auftraege(eine));
     QCOMPARE(einzeln.bestellungen().size(), 1);
     QCOMPARE(einzeln.bestellungen().first().belegnummer(),
              liste.bestellungen().last().belegnummer());
@@ -225,7 +232,7 @@ void TestKatalogServer::historyOfTheCustomer()
 
     m_settings->setKundennummer(Profile, 10002);
     m_settings->setPasswort(Profile, QStringLiteral("lindner"));
-    const AuftragsListe fremd = auftraege(eine);
+    const AuftragsListe fremd(auftraege(eine));
     m_settings->setKundennummer(Profile, 10001);
     m_settings->setPasswort(Profile, QStringLiteral("berger"));
     for (const TavrinBestellung &b : fremd.bestellungen())
@@ -236,7 +243,7 @@ void TestKatalogServer::printRequestWithoutPositions()
 {
     AuftragsAnfragen q;
     q.add(TavrinDatensatz::Rechnung, -1, AuftragsAnfragen::Pdf, false);
-    const AuftragsListe liste = auftraege(q);
+    const AuftragsListe liste(auftraege(q));
     QVERIFY(liste.rechnungen().size() >= 11);
     QCOMPARE(liste.rechnungen().first().anzahlPositionen(), 0);
     QVERIFY(liste.rechnungen().first().endpreisNetto() > Preis());
