@@ -2,6 +2,245 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
+    <name>DlgPelkoAbout</name>
+    <message>
+        <source>Über Tavrin pelko</source>
+        <translation>About Tavrin pelko</translation>
+    </message>
+    <message>
+        <source>Tavrin pelko
+Version 1.5</source>
+        <translation>Tavrin pelko
+Version 1.5</translation>
+    </message>
+    <message>
+        <source>Tavrin pelko ist das Bestellprogramm für die Geschäftskunden von Teilehändlern, die einen Tavrin-Shopserver betreiben: Artikel suchen, Preise und Bestände einsehen, bestellen und Angebote anfragen.
+
+Copyright © 2008–2024 Orvanta Software GmbH. Alle Rechte vorbehalten. Dieses Programm ist urheberrechtlich geschützt; Vervielfältigung und Weitergabe sind nur mit schriftlicher Zustimmung der Orvanta Software GmbH erlaubt.</source>
+        <translation>Tavrin pelko is the ordering program for the business customers of parts dealers who run a Tavrin shop server: look up articles, see prices and stock, order and request offers.
+
+Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This program is protected by copyright; it may be copied or passed on only with the written consent of Orvanta Software GmbH.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Orvanta Software GmbH&lt;/b&gt;&lt;br&gt;Software für den Kfz-Teilehandel&lt;br&gt;Am Lindenhof 7&lt;br&gt;37073 Göttingen&lt;br&gt;Telefon: 0551 3791 40-0&lt;br&gt;E-Mail: &lt;a href=&quot;mailto:info@orvanta.example&quot;&gt;info@orvanta.example&lt;/a&gt;&lt;br&gt;Internet: &lt;a href=&quot;https://www.orvanta.example&quot;&gt;www.orvanta.example&lt;/a&gt;</source>
+        <translation>&lt;b&gt;Orvanta Software GmbH&lt;/b&gt;&lt;br&gt;Software for the automotive parts trade&lt;br&gt;Am Lindenhof 7&lt;br&gt;37073 Göttingen, Germany&lt;br&gt;Phone: +49 551 3791 40-0&lt;br&gt;Email: &lt;a href=&quot;mailto:info@orvanta.example&quot;&gt;info@orvanta.example&lt;/a&gt;&lt;br&gt;Web: &lt;a href=&quot;https://www.orvanta.example&quot;&gt;www.orvanta.example&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>DlgPelkoEinstellungen</name>
+    <message>
+        <source>Standardprofil</source>
+        <translation>Default profile</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Hier können mehrere unterschiedliche Verbindungen zu Tavrin-Servern eingestellt werden. Das in der linken Liste selektierte Profil wird nach dem Verlassen des Dialogs verwendet.</source>
+        <translation>Here you can set up several different connections to Tavrin servers. The profile selected in the list on the left is used when you leave the dialog.</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Profileinstellungen</source>
+        <translation>Profile settings</translation>
+    </message>
+    <message>
+        <source>&amp;Profilname:</source>
+        <translation>&amp;Profile name:</translation>
+    </message>
+    <message>
+        <source>Ser&amp;ver:</source>
+        <translation>Ser&amp;ver:</translation>
+    </message>
+    <message>
+        <source>&amp;Kundennummer:</source>
+        <translation>&amp;Customer number:</translation>
+    </message>
+    <message>
+        <source>Pass&amp;wort:</source>
+        <translation>Pass&amp;word:</translation>
+    </message>
+    <message>
+        <source>&amp;TecDoc-Warenkorb:</source>
+        <translation>&amp;TecDoc cart:</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>Internetverbindung über Proxyserver</source>
+        <translation>Connect to the internet through a proxy server</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Proxy-Port:</source>
+        <translation>Proxy port:</translation>
+    </message>
+    <message>
+        <source>Benutzer:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Passwort:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Neues Profil</source>
+        <translation>New profile</translation>
+    </message>
+    <message>
+        <source>Warenkorbdatei wählen</source>
+        <translation>Choose cart file</translation>
+    </message>
+    <message>
+        <source>Es muss ein Name für das Profil eingetragen werden.</source>
+        <translation>Please enter a name for the profile.</translation>
+    </message>
+    <message>
+        <source>Es können keine identischen Namen für die Profile verwendet werden.</source>
+        <translation>Two profiles cannot have the same name.</translation>
+    </message>
+    <message>
+        <source>Es muss ein Hostname oder eine IP-Adresse für den Server eingetragen werden.</source>
+        <translation>Please enter a host name or an IP address for the server.</translation>
+    </message>
+    <message>
+        <source>Leere Kundennummern sind für die Zugangsdaten nicht erlaubt.</source>
+        <translation>The customer number of the log-on data must not be empty.</translation>
+    </message>
+    <message>
+        <source>Es können keine identischen Kundennummern für zwei unterschiedliche Profile eingetragen werden, die auf den selben Server zugreifen.</source>
+        <translation>Two different profiles that connect to the same server cannot have the same customer number.</translation>
+    </message>
+    <message>
+        <source>Leere Passwörter sind für die Zugangsdaten nicht erlaubt.</source>
+        <translation>The password of the log-on data must not be empty.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgPelkoVerhalten</name>
+    <message>
+        <source>Čeština</source>
+        <translation>Čeština</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Français</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>Lithuanian</source>
+        <translation>Lithuanian</translation>
+    </message>
+    <message>
+        <source>Polski</source>
+        <translation>Polski</translation>
+    </message>
+    <message>
+        <source>Русский язык</source>
+        <translation>Русский язык</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>Währungskurs vom %1</source>
+        <translation>Exchange rate of %1</translation>
+    </message>
+    <message>
+        <source>Manuell</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Verhaltenseinstellungen</source>
+        <translation>Behavior Settings</translation>
+    </message>
+    <message>
+        <source>Alle Einstellungen gelten nur für die diese Arbeitsstation.</source>
+        <translation>All settings apply to this workstation only.</translation>
+    </message>
+    <message>
+        <source>&amp;Sprache:</source>
+        <translation>&amp;Language:</translation>
+    </message>
+    <message>
+        <source>&amp;Einkaufspreise anzeigen</source>
+        <translation>Show &amp;purchase prices</translation>
+    </message>
+    <message>
+        <source>&amp;Bestände anzeigen</source>
+        <translation>Show &amp;stock</translation>
+    </message>
+    <message>
+        <source>Auch Artikel in Lieferscheinen für Bestelltstatus berücksichtigen</source>
+        <translation>Count articles in delivery notes for the ordered status too</translation>
+    </message>
+    <message>
+        <source>&amp;Namen der Bestellreiter als Bestelltext vorschlagen</source>
+        <translation>Suggest the order tab &amp;names as order text</translation>
+    </message>
+    <message>
+        <source>Zusätzliche &amp;Währung anzeigen:</source>
+        <translation>Show additional &amp;currency:</translation>
+    </message>
+    <message>
+        <source>&amp;Kurs:</source>
+        <translation>&amp;Rate:</translation>
+    </message>
+    <message>
+        <source>Die Währungskurse werden täglich automatisch auf den neuesten Stand gebracht.</source>
+        <translation>The exchange rates are brought up to date automatically every day.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Tavrin pelko muss neu gestartet werden, damit die Spracheinstellungen aktiviert werden.</source>
+        <translation>Tavrin pelko must be restarted for the language setting to take effect.</translation>
+    </message>
+</context>
+<context>
     <name>PelkoConnector</name>
     <message>
         <source>Eine neuere Version von Tavrin pelko ist verfügbar. Soll das Update jetzt ausgeführt werden?</source>
@@ -168,6 +407,57 @@
     <message>
         <source>&amp;Abbrechen</source>
         <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Kundenpasswort</source>
+        <translation>Customer Password</translation>
+    </message>
+    <message>
+        <source>Bitte geben sie das Kundenpasswort ein:</source>
+        <translation>Please enter the customer password:</translation>
+    </message>
+    <message>
+        <source>Falsche Eingabe des Kundenpassworts.</source>
+        <translation>The customer password is wrong.</translation>
+    </message>
+    <message>
+        <source>Name des Bestellungsreiters</source>
+        <translation>Name of the order tab</translation>
+    </message>
+</context>
+<context>
+    <name>WidFirmenDaten</name>
+    <message>
+        <source>Firma:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Telefon:</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>Straße:</source>
+        <translation>Street:</translation>
+    </message>
+    <message>
+        <source>Telefax:</source>
+        <translation>Fax:</translation>
+    </message>
+    <message>
+        <source>Ort:</source>
+        <translation>City:</translation>
+    </message>
+    <message>
+        <source>Handy:</source>
+        <translation>Mobile:</translation>
+    </message>
+    <message>
+        <source>Website:</source>
+        <translation>Website:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Email:</translation>
     </message>
 </context>
 <context>
