@@ -66,6 +66,8 @@ DlgPelkoAbout::DlgPelkoAbout(QWidget *parent)
     // The label opens its links itself, through the desktop's handlers.
     connect(kontakt, &QLabel::linkActivated, this,
             [](const QString &link) { DesktopOpener::current().openUrl(QUrl(link)); });
+    grid->setVerticalSpacing(12);
+    main->addSpacing(12);
     auto *kontaktLayout = new QVBoxLayout;
     kontaktLayout->addWidget(kontakt);
     main->addLayout(kontaktLayout);

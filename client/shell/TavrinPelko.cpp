@@ -252,6 +252,8 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
     PelkoSettings *settings = PelkoSettings::instance();
     for (int attempt = 1;; ++attempt) {
         if (attempt == 1 && !skip_profilauswahl && settings->profileCount() != 1) {
+            // The splash stays on top of every window; it would hide the dialog's fields.
+            closeSplash();
             if (!runProfileDialog(this)) {
                 emit quitRequested();
                 return;

@@ -50,6 +50,16 @@ QStringList classNames(const DialogAnswerer &answers)
     return names;
 }
 
+// The splash screen is a window of its own.
+bool splashVisible()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QSplashScreen *>(widget) && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
 template<typename T>
 T *child(const QObject *parent, const char *name)
 {
@@ -191,6 +201,7 @@ void TestAnmeldung::oneProfileLogsOnWithoutDialog()
     answers.expectMessageBox(0);
     TavrinPelko window;
     QSignalSpy quit(&window, &TavrinPelko::quitRequested);
+    QVERIFY(splashVisible());
     auto *timer = child<QTimer>(&window, "anmeldeTimer");
     QVERIFY(timer->isActive());
     QVERIFY(timer->isSingleShot());
@@ -225,8 +236,7 @@ void TestAnmeldung::oneProfileLogsOnWithoutDialog()
     QVERIFY(html.contains(QStringLiteral("href=\"ZK-3310\"")));
     QVERIFY(!browser->toPlainText().contains(QStringLiteral("[[")));
 
-    QSplashScreen *splash = child<QSplashScreen>(&window, "splash");
-    QVERIFY(!splash || !splash->isVisible());
+    QVERIFY(!splashVisible());
     const QList<WidPelkoArtikelAnfrage *> articleTabs = window.articleTabList();
     QCOMPARE(articleTabs.size(), 1);
     QCOMPARE(articleTabs.first()->einstellungenAngewendetFuerTest(), 1);
@@ -264,10 +274,13 @@ void TestAnmeldung::noProfileShowsDialogWithStandardprofil()
 {
     QStringList rows;
     QString focus;
+    bool splashClosed = false;
     const QString host = m_server.address();
     DialogAnswerer answers;
     TavrinPelko window;
     answers.expectDialog<DlgPelkoEinstellungen>([&](DlgPelkoEinstellungen *dialog) {
+        // The splash would cover the dialog.
+        splashClosed = !splashVisible();
         auto *list = child<QListWidget>(dialog, "ListWidget");
         for (int i = 0; i < list->count(); ++i)
             rows.append(list->item(i)->text());
@@ -283,6 +296,7 @@ void TestAnmeldung::noProfileShowsDialogWithStandardprofil()
     QTRY_VERIFY_WITH_TIMEOUT(loggedOn(window), LogOnTimeoutMs);
     QCOMPARE(rows, QStringList{"Standardprofil"});
     QCOMPARE(focus, QStringLiteral("Lineed_server"));
+    QVERIFY(splashClosed);
     QCOMPARE(profileLabel(window)->text(), QStringLiteral("Aktuelles Profil: Standardprofil"));
     QCOMPARE(PelkoSettings::instance()->profileNames(), QStringList{"Standardprofil"});
     QCOMPARE(PelkoSettings::instance()->server(QStringLiteral("Standardprofil")), host);
@@ -321,8 +335,7 @@ void TestAnmeldung::failedAttemptThenAcceptedDialogRetries()
     answers.expectMessageBox(0);
     answers.expectDialog<DlgPelkoEinstellungen>([&](DlgPelkoEinstellungen *dialog) {
         panelHidden = child<QWidget>(&window, "FirmenDaten")->isHidden();
-        auto *splash = child<QSplashScreen>(&window, "splash");
-        splashClosed = !splash || !splash->isVisible();
+        splashClosed = !splashVisible();
         tabsDisabled = !tabs(window)->isEnabled();
         child<QLineEdit>(dialog, "Lineed_server")->setText(host);
         child<QLineEdit>(dialog, "Lineed_passwort")->setText(Berger);
