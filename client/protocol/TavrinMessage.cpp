@@ -1,5 +1,7 @@
 #include "TavrinMessage.h"
 
+#include <QRandomGenerator>
+
 namespace {
 
 const QString RootName = QStringLiteral("tavrin");
@@ -15,6 +17,46 @@ QDomElement acceptedRoot(const QDomDocument &document)
     if (root.isNull() || root.tagName().compare(RootName, Qt::CaseInsensitive) != 0)
         return QDomElement();
     return root;
+}
+
+// An attribute value as the DOM writer escapes it: "<", "&" and quotes always, ">" after
+// "]]", tabs and line ends as character references.
+QString escapedAttributeValue(const QString &value)
+{
+    QString result;
+    result.reserve(value.size() + value.size() / 4);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case u'<':
+            result += QLatin1String("&lt;");
+            break;
+        case u'"':
+            result += QLatin1String("&quot;");
+            break;
+        case u'&':
+            result += QLatin1String("&amp;");
+            break;
+        case u'>':
+            if (i >= 2 && value.at(i - 1) == u']' && value.at(i - 2) == u']')
+                result += QLatin1String("&gt;");
+            else
+                result += c;
+            break;
+        case 0x9:
+            result += QLatin1String("&#x9;");
+            break;
+        case 0xA:
+            result += QLatin1String("&#xa;");
+            break;
+        case 0xD:
+            result += QLatin1String("&#xd;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -116,7 +158,24 @@ TavrinMessage TavrinMessage::fromBytes(const QByteArray &bytes)
 
 QByteArray TavrinMessage::toBytes() const
 {
-    return m_document.toByteArray(Indentation);
+    // The DOM writer escapes an attribute value in time quadratic in its length (each escape
+    // moves the rest of the text), and the content value of a large answer or query runs to
+    // megabytes. So the envelope is written with a marker in place of that value, and the
+    // value, escaped in one pass exactly as the DOM writer escapes it, goes in afterwards.
+    const QDomElement content = m_root.isNull() ? QDomElement() : m_root.firstChildElement();
+    if (content.isNull() || !content.hasAttribute(ValueAttribute))
+        return m_document.toByteArray(Indentation);
+    QDomDocument copy = m_document.cloneNode(true).toDocument();
+    const QString marker =
+        QStringLiteral("tavrin-content-%1")
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    copy.documentElement().firstChildElement().setAttribute(ValueAttribute, marker);
+    QString text = copy.toString(Indentation);
+    const qsizetype at = text.indexOf(QLatin1Char('"') + marker + QLatin1Char('"'));
+    if (at < 0)
+        return m_document.toByteArray(Indentation);
+    text.replace(at + 1, marker.size(), escapedAttributeValue(content.attribute(ValueAttribute)));
+    return text.toUtf8();
 }
 
 bool TavrinMessage::isRequest() const

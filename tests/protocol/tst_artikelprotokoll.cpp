@@ -1,6 +1,7 @@
 #include "ArtikelAnfragen.h"
 #include "Suchtyp.h"
 #include "TavrinArtikel.h"
+#include "TavrinMessage.h"
 
 #include <QDomElement>
 #include <QTest>
@@ -62,6 +63,8 @@ private slots:
     void streamReaderAgreesWithDom_data();
     void streamReaderAgreesWithDom();
     void articleRoundTrip();
+    void answerThroughTheEnvelope_data();
+    void answerThroughTheEnvelope();
 
     void suchtypTexts_data();
     void suchtypTexts();
@@ -352,6 +355,47 @@ void TestArtikelProtokoll::articleRoundTrip()
     QCOMPARE(streamed.text(), QStringLiteral("Zeile 1\nZeile 2"));
     QCOMPARE(streamed.hersteller(), QStringLiteral("Norvik & Söhne"));
     QCOMPARE(streamed.staffel().size(), 2);
+}
+
+void TestArtikelProtokoll::answerThroughTheEnvelope_data()
+{
+    QTest::addColumn<QString>("beschreibung");
+
+    QTest::addRow("plain") << "Bremsbelagsatz";
+    QTest::addRow("markup characters") << "<a href=\"x\">B & B</a> ]]> ]> >";
+    QTest::addRow("line ends and tabs") << "Zeile 1\nZeile 2\r\nSpalte\tSpalte";
+    QTest::addRow("entities as text") << "&amp; &lt; &#xa; &quot;";
+    QTest::addRow("beyond the basic plane") << "Öl ≥ 5 l \U0001F697";
+}
+
+void TestArtikelProtokoll::answerThroughTheEnvelope()
+{
+    QFETCH(QString, beschreibung);
+
+    QDomDocument answer = createXmlDocument(QStringLiteral("artikelanfragen"));
+    for (int i = 0; i < 100; ++i) {
+        TavrinArtikel a;
+        a.setAnfrageid(i);
+        a.setBeschreibung(beschreibung);
+        a.addStaffel(Menge(1, Menge::Stueck), Preis(1.5), Preis(1.79));
+        QDomElement entry = answer.createElement(QStringLiteral("artikelanfrage"));
+        entry.setAttribute(QStringLiteral("content"), a.toDocument().toString(1));
+        answer.documentElement().appendChild(entry);
+    }
+    TavrinMessage envelope(TavrinMessage::Response);
+    envelope.setContent(answer);
+    envelope.setErrorMessage(beschreibung);
+
+    // The envelope is written exactly as the DOM writer writes it, only faster.
+    const QByteArray bytes = envelope.toBytes();
+    QCOMPARE(bytes, envelope.document().toByteArray(1));
+
+    const TavrinMessage read = TavrinMessage::fromBytes(bytes);
+    QCOMPARE(read.contentText(), answer.toString(1));
+    const QList<TavrinArtikel> artikel = artikelAusAntwort(read.content());
+    QCOMPARE(artikel.size(), 100);
+    QCOMPARE(artikel.last().anfrageid(), 99);
+    QCOMPARE(artikel.last().beschreibung(), beschreibung);
 }
 
 void TestArtikelProtokoll::suchtypTexts_data()
