@@ -27,6 +27,60 @@ ArticleQueryHandler::ArticleQueryHandler(Catalogue &catalogue, const Limits &lim
 {
 }
 
+QList<TavrinArtikel> ArticleQueryHandler::suchen(const ArtikelAnfragen &anfragen, int id,
+                                                 int preisgruppe) const
+{
+    Catalogue::Suche suche;
+    suche.suchmuster = anfragen.suchmuster(id);
+    suche.barcode = anfragen.barcode(id);
+    suche.lieferantnummer = anfragen.lieferantnummer(id);
+    suche.hersteller = anfragen.hersteller(id);
+    suche.einspeiserid = anfragen.einspeiserId(id);
+
+    QList<int> treffer;
+    // Number searches leave the prices out of articles marked for it; the client then asks
+    // for them by key. Answers by key and replacement lists always carry prices.
+    Catalogue::Preise preise = Catalogue::Preise::NachKatalog;
+    switch (anfragen.suchtyp(id)) {
+    case Suchtyp::Anfangssuche:
+        treffer = m_catalogue.anfangssuche(suche, m_limits.maxTreffer);
+        break;
+    case Suchtyp::Ersatzartikel:
+        treffer = m_catalogue.ersatzartikel(anfragen.artikelId(id));
+        preise = Catalogue::Preise::Mit;
+        break;
+    case Suchtyp::ArtikelId:
+        treffer = {anfragen.artikelId(id)};
+        preise = Catalogue::Preise::Mit;
+        break;
+    default:
+        treffer = m_catalogue.exaktsuche(suche);
+        break;
+    }
+
+    QList<TavrinArtikel> result;
+    for (const int artikelId : treffer) {
+        TavrinArtikel artikel;
+        if (!m_catalogue.artikel(artikelId, preisgruppe, preise, &artikel))
+            continue;
+        artikel.setAnfrageid(id);
+        result.append(artikel);
+    }
+    return result;
+}
+
+QString ArticleQueryHandler::dokumentText(const TavrinArtikel &artikel)
+{
+    // As QDomDocument::toString(1) writes it. The DOM writer compiles a regular expression for
+    // every document that starts with a declaration; this one is written by hand instead.
+    QDomDocument document = artikel.toDocument();
+    const QDomNode first = document.firstChild();
+    if (first.isProcessingInstruction())
+        document.removeChild(first);
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
+           document.toString(1);
+}
+
 ShopAnswer ArticleQueryHandler::operator()(const ShopRequest &request) const
 {
     return beantworten(request.kundennummer, request.content);
@@ -51,52 +105,19 @@ ShopAnswer ArticleQueryHandler::beantworten(int kundennummer, const QDomDocument
     }
 
     const ArtikelAnfragen anfragen = ArtikelAnfragen::fromDocument(content);
-    const int preisgruppe = m_catalogue.preisgruppe(kundennummer);
-
     answer.content = createXmlDocument(QStringLiteral("artikelanfragen"));
-    QDomElement answerRoot = answer.content.documentElement();
-    for (const int id : anfragen.ids()) {
-        Catalogue::Suche suche;
-        suche.suchmuster = anfragen.suchmuster(id);
-        suche.barcode = anfragen.barcode(id);
-        suche.lieferantnummer = anfragen.lieferantnummer(id);
-        suche.hersteller = anfragen.hersteller(id);
-        suche.einspeiserid = anfragen.einspeiserId(id);
-
-        const int suchtyp = anfragen.suchtyp(id);
-        QList<int> treffer;
-        // Number searches leave the prices out of articles marked for it; the client then
-        // asks for them by key. Answers by key and replacement lists always carry prices.
-        bool nummernsuche = true;
-        switch (suchtyp) {
-        case Suchtyp::Anfangssuche:
-            treffer = m_catalogue.anfangssuche(suche, m_limits.maxTreffer);
-            break;
-        case Suchtyp::Ersatzartikel:
-            treffer = m_catalogue.ersatzartikel(anfragen.artikelId(id));
-            nummernsuche = false;
-            break;
-        case Suchtyp::ArtikelId:
-            if (m_catalogue.enthaelt(anfragen.artikelId(id)))
-                treffer = {anfragen.artikelId(id)};
-            nummernsuche = false;
-            break;
-        default:
-            treffer = m_catalogue.exaktsuche(suche);
-            break;
+    m_catalogue.lesen([&] {
+        const int preisgruppe = m_catalogue.preisgruppe(kundennummer);
+        QDomElement answerRoot = answer.content.documentElement();
+        for (const int id : anfragen.ids()) {
+            for (const TavrinArtikel &artikel : suchen(anfragen, id, preisgruppe)) {
+                QDomElement entry = answer.content.createElement(QStringLiteral("artikelanfrage"));
+                entry.setAttribute(QStringLiteral("content"), dokumentText(artikel));
+                answerRoot.appendChild(entry);
+            }
         }
-
-        for (const int artikelId : treffer) {
-            const bool mitPreisen = !nummernsuche || !m_catalogue.nachfrageNachId(artikelId);
-            TavrinArtikel artikel;
-            if (!m_catalogue.artikel(artikelId, preisgruppe, mitPreisen, &artikel))
-                continue;
-            artikel.setAnfrageid(id);
-            QDomElement entry = answer.content.createElement(QStringLiteral("artikelanfrage"));
-            entry.setAttribute(QStringLiteral("content"), artikel.toDocument().toString(1));
-            answerRoot.appendChild(entry);
-        }
-    }
+        return true;
+    });
     return answer;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "ShopRequest.h"
+#include "TavrinArtikel.h"
 
+#include <QList>
+
+class ArtikelAnfragen;
 class Catalogue;
 class QCommandLineParser;
 
@@ -32,7 +36,13 @@ public:
     // Reads the limits; false with a German message for an unusable value.
     static bool readOptions(const QCommandLineParser &parser, Limits *limits, QString *error);
 
+    // The text of an article document, as the answer carries it.
+    static QString dokumentText(const TavrinArtikel &artikel);
+
 private:
+    // The articles one search of the request finds, with the customer's prices.
+    QList<TavrinArtikel> suchen(const ArtikelAnfragen &anfragen, int id, int preisgruppe) const;
+
     Catalogue &m_catalogue;
     Limits m_limits;
 };

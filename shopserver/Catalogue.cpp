@@ -44,7 +44,7 @@ const QString ArtikelSpalten = QStringLiteral(
     "id, artikelnummer, einspeiserid, hersteller, herstellernummer, beschreibung, text, "
     "verkaufstext, lagermeldung, lieferantlagermeldung, onlinelieferant, listenpreis, pfand, "
     "altteiltausch, mwst, preiseinheit, verkaufseinheit, bestand, mindestbestand, "
-    "ersatzbestand, einzelgewicht, datumvon, datumbis, bildid");
+    "ersatzbestand, einzelgewicht, datumvon, datumbis, bildid, nachfrage_per_id");
 
 } // namespace
 
@@ -395,13 +395,6 @@ bool Catalogue::enthaelt(int id) const
     return !ids(QStringLiteral("SELECT id FROM artikel WHERE id = ?"), {id}).isEmpty();
 }
 
-bool Catalogue::nachfrageNachId(int id) const
-{
-    return !ids(QStringLiteral("SELECT id FROM artikel WHERE id = ? AND nachfrage_per_id <> 0"),
-                {id})
-                .isEmpty();
-}
-
 int Catalogue::einheit(int id) const
 {
     const QList<int> einheit =
@@ -409,7 +402,7 @@ int Catalogue::einheit(int id) const
     return einheit.isEmpty() ? int(Menge::Stueck) : einheit.first();
 }
 
-bool Catalogue::artikel(int id, int preisgruppe, bool mitPreisen, TavrinArtikel *artikel) const
+bool Catalogue::artikel(int id, int preisgruppe, Preise preise, TavrinArtikel *artikel) const
 {
     QSqlQuery &query =
         abfrage(QStringLiteral("SELECT %1 FROM artikel WHERE id = ?").arg(ArtikelSpalten));
@@ -445,7 +438,9 @@ bool Catalogue::artikel(int id, int preisgruppe, bool mitPreisen, TavrinArtikel 
     a.setDatumvon(dateFromText(next().toString()));
     a.setDatumbis(dateFromText(next().toString()));
     a.setBildid(next().toInt());
+    const bool nachfrage = next().toInt() != 0;
     query.finish();
+    const bool mitPreisen = preise == Preise::Mit || (preise == Preise::NachKatalog && !nachfrage);
 
     QSqlQuery &zusatz = abfrage(QStringLiteral(
         "SELECT z.zusatz, z.menge FROM zusatzartikel z JOIN artikel a ON a.id = z.zusatz "

@@ -84,14 +84,35 @@ public:
     // The article itself followed by its replacement articles; empty for an unknown key.
     QList<int> ersatzartikel(int id) const;
     bool enthaelt(int id) const;
-    bool nachfrageNachId(int id) const;
 
-    // The article with the prices of the price group: its tiers (or, when the group has none,
-    // one tier of the list price), kalkuliert set. Without prices: no tiers, not kalkuliert.
-    // False for an unknown key.
-    bool artikel(int id, int preisgruppe, bool mitPreisen, TavrinArtikel *artikel) const;
+    enum class Preise {
+        // The tiers of the price group (or, when the group has none, one tier of the list
+        // price), kalkuliert set.
+        Mit,
+        // No tiers, not kalkuliert.
+        Ohne,
+        // Without prices when the article is marked for a second query by key, else with.
+        NachKatalog,
+    };
+
+    // The article of the key, with or without the prices of the price group. False for an
+    // unknown key.
+    bool artikel(int id, int preisgruppe, Preise preise, TavrinArtikel *artikel) const;
     // The catalogue's unit code of an article.
     int einheit(int id) const;
+
+    // Runs the reading of one request in one transaction, so that the file is locked once
+    // instead of once per statement.
+    template<typename Lesen>
+    auto lesen(const Lesen &lesen) const
+    {
+        QSqlDatabase db = m_db;
+        const bool transaktion = db.transaction();
+        auto result = lesen();
+        if (transaktion)
+            db.commit();
+        return result;
+    }
 
 private:
     QSqlQuery &abfrage(const QString &sql) const;

@@ -80,7 +80,8 @@ void Generator::artikelPosition(TavrinDatensatz &d, int preisgruppe, Zufall &zuf
     if (m_anzahlArtikel <= 0)
         return;
     TavrinArtikel a;
-    if (!m_catalogue.artikel(zufall.zahl(1, m_anzahlArtikel), preisgruppe, true, &a))
+    if (!m_catalogue.artikel(zufall.zahl(1, m_anzahlArtikel), preisgruppe, Catalogue::Preise::Mit,
+                             &a))
         return;
     const int einheit = m_catalogue.einheit(a.id());
     const int faktor = einheit == Menge::Meter   ? zufall.zahl(2, 25)

@@ -60,11 +60,14 @@ ShopAnswer RecordQueryHandler::beantworten(int kundennummer, const QDomDocument 
     answer.content = createXmlDocument(QStringLiteral("auftragsliste"));
     QDomElement liste = answer.content.documentElement();
     const AuftragsAnfragen anfragen = AuftragsAnfragen::fromDocument(content);
-    for (const AuftragsAnfragen::Eintrag &eintrag : anfragen.eintraege()) {
-        // Print output is added by the printing; until then the records come without it.
-        for (const auto &datensatz :
-             m_store.datensaetze(kundennummer, eintrag.typ, eintrag.id, eintrag.positionen))
-            liste.appendChild(element(*datensatz, answer.content));
-    }
+    m_store.lesen([&] {
+        for (const AuftragsAnfragen::Eintrag &eintrag : anfragen.eintraege()) {
+            // Print output is added by the printing; until then the records come without it.
+            for (const auto &datensatz :
+                 m_store.datensaetze(kundennummer, eintrag.typ, eintrag.id, eintrag.positionen))
+                liste.appendChild(element(*datensatz, answer.content));
+        }
+        return true;
+    });
     return answer;
 }

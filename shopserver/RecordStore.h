@@ -41,6 +41,19 @@ public:
     // Hides a record from every further answer; false when there is no such record.
     bool deaktivieren(int typ, int id);
 
+    // Runs the reading of one request in one transaction, so that the file is locked once
+    // instead of once per statement.
+    template<typename Lesen>
+    auto lesen(const Lesen &lesen) const
+    {
+        QSqlDatabase db = m_db;
+        const bool transaktion = db.transaction();
+        auto result = lesen();
+        if (transaktion)
+            db.commit();
+        return result;
+    }
+
 private:
     QSqlQuery &abfrage(const QString &sql) const;
 

@@ -40,8 +40,8 @@ QStringList nummern(const Catalogue &catalogue, const QList<int> &ids)
     QStringList result;
     for (const int id : ids) {
         TavrinArtikel a;
-        result.append(catalogue.artikel(id, 0, false, &a) ? a.artikelnummer()
-                                                          : QStringLiteral("?"));
+        result.append(catalogue.artikel(id, 0, Catalogue::Preise::Ohne, &a) ? a.artikelnummer()
+                                                                            : QStringLiteral("?"));
     }
     return result;
 }
@@ -276,6 +276,9 @@ void TestKatalog::answersCarryTheirSearchAndTheCustomersPrices()
     QCOMPARE(artikel.at(0).nettoPreis(Menge(1, Menge::Stueck)).value(), 16.0);
     QCOMPARE(artikel.at(0).nettoPreis(Menge(12, Menge::Stueck)).value(), 14.0);
     QCOMPARE(artikel.at(0).bruttoPreis(Menge(1, Menge::Stueck)).value(), 19.04);
+    // The answer's article text is what the DOM writer would write.
+    QCOMPARE(ArticleQueryHandler::dokumentText(artikel.at(0)),
+             artikel.at(0).toDocument().toString(1));
     QCOMPARE(artikel.at(1).anfrageid(), 2);
     QCOMPARE(artikel.at(1).artikelnummer(), QStringLiteral("BS-2001"));
 
