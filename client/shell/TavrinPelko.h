@@ -48,6 +48,9 @@ public:
     static QString linkMarkersToHtml(const QString &fronttext);
 
 public slots:
+    // Logs on with the "config" request: the profiles dialog comes first unless exactly one
+    // profile exists or skip_profilauswahl is set; after a failure the dialog is shown again
+    // until a log-on succeeds or the user cancels (quitRequested). Resets the article tabs.
     void slotAnmelden();
     void slotAnmelden(bool skip_profilauswahl);
     void slotStateChanged(const QString &text);
