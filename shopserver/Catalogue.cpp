@@ -8,17 +8,6 @@
 
 namespace {
 
-qint64 h(double value)
-{
-    return Hundredths::round(value);
-}
-
-// A text for a NOT NULL column: a null QString would be bound as NULL.
-QString t(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 Menge menge(const QVariant &hundredths, int unit)
 {
     return Menge(hundredths.toLongLong() / 100.0, unit);
@@ -37,7 +26,8 @@ QString herstellerSuche(const QString &hersteller)
 // The gross price of a net price at a VAT rate, in whole cents.
 Preis brutto(const Preis &netto, const Prozent &mwst)
 {
-    return Preis(h(netto.value() * (100.0 + mwst.value()) / 100.0) / 100.0);
+    return Preis(StatementCache::hundertstel(netto.value() * (100.0 + mwst.value()) / 100.0) /
+                 100.0);
 }
 
 const QString ArtikelSpalten = QStringLiteral(
@@ -49,7 +39,7 @@ const QString ArtikelSpalten = QStringLiteral(
 } // namespace
 
 Catalogue::Catalogue(const QSqlDatabase &database)
-    : m_db(database)
+    : m_sql(database)
 {
 }
 
@@ -110,23 +100,9 @@ QString Catalogue::suchschluessel(const QString &nummer)
     return key.toUpper();
 }
 
-QSqlQuery &Catalogue::abfrage(const QString &sql) const
-{
-    auto it = m_abfragen.find(sql);
-    if (it == m_abfragen.end()) {
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            qWarning().noquote() << "Katalog:" << query.lastError().text();
-        it = m_abfragen.insert(sql, query);
-    }
-    it->finish();
-    return *it;
-}
-
 QList<int> Catalogue::ids(const QString &sql, const QVariantList &werte) const
 {
-    QSqlQuery &query = abfrage(sql);
+    QSqlQuery &query = m_sql.query(sql);
     for (int i = 0; i < werte.size(); ++i)
         query.bindValue(i, werte.at(i));
     QList<int> result;
@@ -146,7 +122,7 @@ QList<int> Catalogue::ids(const QString &sql, const QVariantList &werte) const
 bool Catalogue::speichern(const Eintrag &eintrag)
 {
     const TavrinArtikel &a = eintrag.artikel;
-    QSqlQuery &insert = abfrage(QStringLiteral(
+    QSqlQuery &insert = m_sql.query(QStringLiteral(
         "INSERT OR REPLACE INTO artikel (id, artikelnummer, suchnummer, einspeiserid, hersteller, "
         "hersteller_suche, herstellernummer, herstellersuchnummer, beschreibung, text, "
         "verkaufstext, ean, lagermeldung, lieferantlagermeldung, onlinelieferant, listenpreis, "
@@ -156,31 +132,31 @@ bool Catalogue::speichern(const Eintrag &eintrag)
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QVariantList werte = {
         a.id(),
-        t(a.artikelnummer()),
+        StatementCache::text(a.artikelnummer()),
         suchschluessel(a.artikelnummer()),
         a.einspeiserid(),
-        t(a.hersteller()),
+        StatementCache::text(a.hersteller()),
         herstellerSuche(a.hersteller()),
-        t(a.herstellernummer()),
+        StatementCache::text(a.herstellernummer()),
         suchschluessel(a.herstellernummer()),
-        t(a.beschreibung()),
-        t(a.text()),
-        t(a.verkaufstext()),
-        t(eintrag.ean.trimmed()),
-        t(a.lagermeldung()),
-        t(a.lieferantlagermeldung()),
+        StatementCache::text(a.beschreibung()),
+        StatementCache::text(a.text()),
+        StatementCache::text(a.verkaufstext()),
+        StatementCache::text(eintrag.ean.trimmed()),
+        StatementCache::text(a.lagermeldung()),
+        StatementCache::text(a.lieferantlagermeldung()),
         a.hasonlinelieferant() ? 1 : 0,
-        h(a.listenpreis().value()),
-        h(a.pfand().value()),
+        StatementCache::hundertstel(a.listenpreis().value()),
+        StatementCache::hundertstel(a.pfand().value()),
         a.altteiltausch() ? 1 : 0,
-        h(a.mwst().value()),
-        h(a.preiseinheit().value()),
-        h(a.verkaufseinheit().value()),
+        StatementCache::hundertstel(a.mwst().value()),
+        StatementCache::hundertstel(a.preiseinheit().value()),
+        StatementCache::hundertstel(a.verkaufseinheit().value()),
         eintrag.einheit,
-        h(a.bestand().value()),
-        h(a.mindestbestand().value()),
-        h(a.ersatzbestand().value()),
-        h(a.einzelgewicht().value()),
+        StatementCache::hundertstel(a.bestand().value()),
+        StatementCache::hundertstel(a.mindestbestand().value()),
+        StatementCache::hundertstel(a.ersatzbestand().value()),
+        StatementCache::hundertstel(a.einzelgewicht().value()),
         a.datumvon().isValid() ? QVariant(dateToIsoText(a.datumvon())) : QVariant(),
         a.datumbis().isValid() ? QVariant(dateToIsoText(a.datumbis())) : QVariant(),
         a.bildid(),
@@ -188,60 +164,57 @@ bool Catalogue::speichern(const Eintrag &eintrag)
     };
     for (int i = 0; i < werte.size(); ++i)
         insert.bindValue(i, werte.at(i));
-    bool ok = insert.exec();
+    bool ok = StatementCache::ausfuehren(insert);
 
     for (const char *table :
          {"lieferantnummer", "staffelpreis", "ersatzartikel", "zusatzartikel"}) {
-        QSqlQuery &remove =
-            abfrage(QStringLiteral("DELETE FROM %1 WHERE artikel = ?").arg(QLatin1String(table)));
+        QSqlQuery &remove = m_sql.query(
+            QStringLiteral("DELETE FROM %1 WHERE artikel = ?").arg(QLatin1String(table)));
         remove.bindValue(0, a.id());
-        ok = remove.exec() && ok;
+        ok = StatementCache::ausfuehren(remove) && ok;
     }
 
-    QSqlQuery &nummer = abfrage(QStringLiteral(
+    QSqlQuery &nummer = m_sql.query(QStringLiteral(
         "INSERT OR IGNORE INTO lieferantnummer (artikel, einspeiserid, nummer, suchnummer) "
         "VALUES (?, ?, ?, ?)"));
     for (const auto &[einspeiserid, text] : eintrag.lieferantnummern) {
         nummer.bindValue(0, a.id());
         nummer.bindValue(1, einspeiserid);
-        nummer.bindValue(2, t(text));
+        nummer.bindValue(2, StatementCache::text(text));
         nummer.bindValue(3, suchschluessel(text));
-        ok = nummer.exec() && ok;
+        ok = StatementCache::ausfuehren(nummer) && ok;
     }
 
-    QSqlQuery &staffel = abfrage(QStringLiteral(
+    QSqlQuery &staffel = m_sql.query(QStringLiteral(
         "INSERT OR REPLACE INTO staffelpreis (artikel, preisgruppe, menge, nettopreis, "
         "bruttopreis) VALUES (?, ?, ?, ?, ?)"));
     for (const Staffelpreis &s : eintrag.staffelpreise) {
         staffel.bindValue(0, a.id());
         staffel.bindValue(1, s.preisgruppe);
-        staffel.bindValue(2, h(s.menge.value()));
-        staffel.bindValue(3, h(s.netto.value()));
-        staffel.bindValue(4, h(s.brutto.value()));
-        ok = staffel.exec() && ok;
+        staffel.bindValue(2, StatementCache::hundertstel(s.menge.value()));
+        staffel.bindValue(3, StatementCache::hundertstel(s.netto.value()));
+        staffel.bindValue(4, StatementCache::hundertstel(s.brutto.value()));
+        ok = StatementCache::ausfuehren(staffel) && ok;
     }
 
-    QSqlQuery &ersatz = abfrage(QStringLiteral(
+    QSqlQuery &ersatz = m_sql.query(QStringLiteral(
         "INSERT OR IGNORE INTO ersatzartikel (artikel, ersatz, position) VALUES (?, ?, ?)"));
     for (int i = 0; i < eintrag.ersatzartikel.size(); ++i) {
         ersatz.bindValue(0, a.id());
         ersatz.bindValue(1, eintrag.ersatzartikel.at(i));
         ersatz.bindValue(2, i);
-        ok = ersatz.exec() && ok;
+        ok = StatementCache::ausfuehren(ersatz) && ok;
     }
 
-    QSqlQuery &zusatz = abfrage(QStringLiteral(
+    QSqlQuery &zusatz = m_sql.query(QStringLiteral(
         "INSERT INTO zusatzartikel (artikel, zusatz, menge, position) VALUES (?, ?, ?, ?)"));
     for (int i = 0; i < eintrag.zusatzartikel.size(); ++i) {
         zusatz.bindValue(0, a.id());
         zusatz.bindValue(1, eintrag.zusatzartikel.at(i).id);
-        zusatz.bindValue(2, h(eintrag.zusatzartikel.at(i).menge.value()));
+        zusatz.bindValue(2, StatementCache::hundertstel(eintrag.zusatzartikel.at(i).menge.value()));
         zusatz.bindValue(3, i);
-        ok = zusatz.exec() && ok;
+        ok = StatementCache::ausfuehren(zusatz) && ok;
     }
-    if (!ok)
-        qWarning().noquote() << "Katalog: Artikel" << a.id()
-                             << "nicht gespeichert:" << m_db.lastError().text();
     return ok;
 }
 
@@ -249,17 +222,17 @@ bool Catalogue::setPreisgruppe(int kundennummer, int preisgruppe, const QString 
 {
     bool ok = true;
     if (!name.isEmpty()) {
-        QSqlQuery &gruppe =
-            abfrage(QStringLiteral("INSERT OR REPLACE INTO preisgruppe (id, name) VALUES (?, ?)"));
+        QSqlQuery &gruppe = m_sql.query(
+            QStringLiteral("INSERT OR REPLACE INTO preisgruppe (id, name) VALUES (?, ?)"));
         gruppe.bindValue(0, preisgruppe);
         gruppe.bindValue(1, name);
-        ok = gruppe.exec();
+        ok = StatementCache::ausfuehren(gruppe);
     }
-    QSqlQuery &kunde = abfrage(QStringLiteral(
+    QSqlQuery &kunde = m_sql.query(QStringLiteral(
         "INSERT OR REPLACE INTO kundenpreisgruppe (kundennummer, preisgruppe) VALUES (?, ?)"));
     kunde.bindValue(0, kundennummer);
     kunde.bindValue(1, preisgruppe);
-    return kunde.exec() && ok;
+    return StatementCache::ausfuehren(kunde) && ok;
 }
 
 int Catalogue::preisgruppe(int kundennummer) const
@@ -288,7 +261,7 @@ QList<int> Catalogue::anfangssuche(const Suche &suche, int limit) const
     // number that does not begin with it.
     const auto lesen = [this, &key, limit](const QString &hersteller) {
         const bool filter = !hersteller.isEmpty();
-        QSqlQuery &query = abfrage(
+        QSqlQuery &query = m_sql.query(
             filter ? QStringLiteral("SELECT id, suchnummer FROM artikel WHERE suchnummer >= ? "
                                     "AND hersteller_suche = ? ORDER BY suchnummer, id")
                    : QStringLiteral("SELECT id, suchnummer FROM artikel WHERE suchnummer >= ? "
@@ -405,7 +378,7 @@ int Catalogue::einheit(int id) const
 bool Catalogue::artikel(int id, int preisgruppe, Preise preise, TavrinArtikel *artikel) const
 {
     QSqlQuery &query =
-        abfrage(QStringLiteral("SELECT %1 FROM artikel WHERE id = ?").arg(ArtikelSpalten));
+        m_sql.query(QStringLiteral("SELECT %1 FROM artikel WHERE id = ?").arg(ArtikelSpalten));
     query.bindValue(0, id);
     if (!query.exec() || !query.next()) {
         query.finish();
@@ -442,7 +415,7 @@ bool Catalogue::artikel(int id, int preisgruppe, Preise preise, TavrinArtikel *a
     query.finish();
     const bool mitPreisen = preise == Preise::Mit || (preise == Preise::NachKatalog && !nachfrage);
 
-    QSqlQuery &zusatz = abfrage(QStringLiteral(
+    QSqlQuery &zusatz = m_sql.query(QStringLiteral(
         "SELECT z.zusatz, z.menge FROM zusatzartikel z JOIN artikel a ON a.id = z.zusatz "
         "WHERE z.artikel = ? ORDER BY z.position"));
     zusatz.bindValue(0, id);
@@ -453,7 +426,7 @@ bool Catalogue::artikel(int id, int preisgruppe, Preise preise, TavrinArtikel *a
     zusatz.finish();
 
     if (mitPreisen) {
-        QSqlQuery &staffel = abfrage(QStringLiteral(
+        QSqlQuery &staffel = m_sql.query(QStringLiteral(
             "SELECT menge, nettopreis, bruttopreis FROM staffelpreis WHERE artikel = ? AND "
             "preisgruppe = ? AND menge > 0 ORDER BY menge"));
         staffel.bindValue(0, id);

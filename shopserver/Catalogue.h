@@ -2,13 +2,12 @@
 
 #include "Menge.h"
 #include "Preis.h"
+#include "StatementCache.h"
 #include "TavrinArtikel.h"
 
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -101,25 +100,16 @@ public:
     // The catalogue's unit code of an article.
     int einheit(int id) const;
 
-    // Runs the reading of one request in one transaction, so that the file is locked once
-    // instead of once per statement.
+    // Runs the reading of one request in one read transaction.
     template<typename Lesen>
     auto lesen(const Lesen &lesen) const
     {
-        QSqlDatabase db = m_db;
-        const bool transaktion = db.transaction();
-        auto result = lesen();
-        if (transaktion)
-            db.commit();
-        return result;
+        return m_sql.lesen(lesen);
     }
 
 private:
-    QSqlQuery &abfrage(const QString &sql) const;
     QList<int> ids(const QString &sql, const QVariantList &werte) const;
     QList<int> herstellerFiltern(const QList<int> &ids, const QString &hersteller) const;
 
-    QSqlDatabase m_db;
-    // Prepared statements by their text, prepared once per catalogue.
-    mutable QHash<QString, QSqlQuery> m_abfragen;
+    StatementCache m_sql;
 };

@@ -1,38 +1,14 @@
 #include "DemoCatalogue.h"
 
 #include "DemoData.h"
+#include "DemoZufall.h"
 
 #include <QHash>
 #include <QSqlError>
 
-#include <random>
-
 namespace DemoCatalogue {
 
 namespace {
-
-// A deterministic source of choices. The standard distributions differ between libraries;
-// the engine does not, so the ranges are taken from its raw output.
-class Zufall
-{
-public:
-    explicit Zufall(quint32 seed)
-        : m_engine(seed)
-    {
-    }
-
-    // A whole number from lo to hi, both included.
-    int zahl(int lo, int hi) { return hi <= lo ? lo : lo + int(m_engine() % quint32(hi - lo + 1)); }
-    bool chance(int prozent) { return zahl(0, 99) < prozent; }
-    template<typename T>
-    const T &wahl(const QList<T> &liste)
-    {
-        return liste.at(zahl(0, int(liste.size()) - 1));
-    }
-
-private:
-    std::mt19937 m_engine;
-};
 
 struct Hersteller
 {
@@ -145,7 +121,7 @@ private:
     void arbeitswerte();
     void lagermeldungenAbgleichen();
 
-    Zufall m_zufall{20240601};
+    DemoZufall m_zufall{20240601};
     QList<Catalogue::Eintrag> m_eintraege;
     QHash<QString, int> m_naechsteNummer;
     QList<int> m_warnkontakte;

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "DemoData.h"
+#include "DemoZufall.h"
 #include "Hundredths.h"
 #include "RecordStore.h"
 #include "TavrinAngebot.h"
@@ -11,31 +12,11 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace DemoRecords {
 
 namespace {
-
-class Zufall
-{
-public:
-    explicit Zufall(quint32 seed)
-        : m_engine(seed)
-    {
-    }
-    int zahl(int lo, int hi) { return hi <= lo ? lo : lo + int(m_engine() % quint32(hi - lo + 1)); }
-    bool chance(int prozent) { return zahl(0, 99) < prozent; }
-    template<typename T>
-    const T &wahl(const QList<T> &liste)
-    {
-        return liste.at(zahl(0, int(liste.size()) - 1));
-    }
-
-private:
-    std::mt19937 m_engine;
-};
 
 struct Beleg
 {
@@ -60,9 +41,9 @@ public:
     std::vector<Beleg> &belege(int typ) { return m_belege[typ]; }
 
 private:
-    void artikelPosition(TavrinDatensatz &d, int preisgruppe, Zufall &zufall);
+    void artikelPosition(TavrinDatensatz &d, int preisgruppe, DemoZufall &zufall);
     static void summen(TavrinDatensatz &d);
-    QDateTime zeitpunkt(const QDate &tag, Zufall &zufall) const;
+    QDateTime zeitpunkt(const QDate &tag, DemoZufall &zufall) const;
 
     Catalogue &m_catalogue;
     QDate m_bis;
@@ -70,12 +51,12 @@ private:
     std::vector<Beleg> m_belege[4];
 };
 
-QDateTime Generator::zeitpunkt(const QDate &tag, Zufall &zufall) const
+QDateTime Generator::zeitpunkt(const QDate &tag, DemoZufall &zufall) const
 {
     return QDateTime(tag, QTime(zufall.zahl(7, 17), zufall.zahl(0, 59), zufall.zahl(0, 59)));
 }
 
-void Generator::artikelPosition(TavrinDatensatz &d, int preisgruppe, Zufall &zufall)
+void Generator::artikelPosition(TavrinDatensatz &d, int preisgruppe, DemoZufall &zufall)
 {
     if (m_anzahlArtikel <= 0)
         return;
@@ -111,7 +92,7 @@ void Generator::summen(TavrinDatensatz &d)
 
 void Generator::kunde(const DemoData::Kunde &kunde)
 {
-    Zufall zufall(quint32(4711 + kunde.kundennummer));
+    DemoZufall zufall(quint32(4711 + kunde.kundennummer));
     const bool autohaus = kunde.name.startsWith(QLatin1String("Autohaus"));
     const int preisgruppe = m_catalogue.preisgruppe(kunde.kundennummer);
     const QList<QString> besteller =

@@ -12,17 +12,6 @@
 
 namespace {
 
-qint64 h(double value)
-{
-    return Hundredths::round(value);
-}
-
-// A text for a NOT NULL column: a null QString would be bound as NULL.
-QString t(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 QVariant isoText(const QDateTime &dateTime)
 {
     return dateTime.isValid() ? QVariant(dateTimeToIsoText(dateTime)) : QVariant();
@@ -39,7 +28,7 @@ QDateTime dateTime(const QVariant &value)
 } // namespace
 
 RecordStore::RecordStore(const QSqlDatabase &database)
-    : m_db(database)
+    : m_sql(database)
 {
 }
 
@@ -83,24 +72,10 @@ std::unique_ptr<TavrinDatensatz> RecordStore::neuerDatensatz(int typ)
     }
 }
 
-QSqlQuery &RecordStore::abfrage(const QString &sql) const
-{
-    auto it = m_abfragen.find(sql);
-    if (it == m_abfragen.end()) {
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            qWarning().noquote() << "Datensätze:" << query.lastError().text();
-        it = m_abfragen.insert(sql, query);
-    }
-    it->finish();
-    return *it;
-}
-
 int RecordStore::naechsteId(int typ) const
 {
     QSqlQuery &query =
-        abfrage(QStringLiteral("SELECT coalesce(max(id), 0) + 1 FROM datensatz WHERE typ = ?"));
+        m_sql.query(QStringLiteral("SELECT coalesce(max(id), 0) + 1 FROM datensatz WHERE typ = ?"));
     query.bindValue(0, typ);
     const int id = query.exec() && query.next() ? query.value(0).toInt() : 1;
     query.finish();
@@ -112,65 +87,61 @@ int RecordStore::speichern(const TavrinDatensatz &d, int kundennummer)
     const int typ = d.datensatztyp();
     const int id = d.id() > 0 ? d.id() : naechsteId(typ);
 
-    QSqlQuery &remove =
-        abfrage(QStringLiteral("DELETE FROM datensatzposition WHERE typ = ? AND datensatz = ?"));
+    QSqlQuery &remove = m_sql.query(
+        QStringLiteral("DELETE FROM datensatzposition WHERE typ = ? AND datensatz = ?"));
     remove.bindValue(0, typ);
     remove.bindValue(1, id);
-    bool ok = remove.exec();
+    bool ok = StatementCache::ausfuehren(remove);
 
-    QSqlQuery &insert = abfrage(QStringLiteral(
+    QSqlQuery &insert = m_sql.query(QStringLiteral(
         "INSERT OR REPLACE INTO datensatz (typ, id, kundennummer, belegnummer, bestellnummer, "
         "bestellername, bemerkung, datumzeit, in_bearbeitung_seit, mitarbeiter, endpreis_netto, "
         "endpreis_brutto, aktiv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
     const QVariantList werte = {typ,
                                 id,
                                 kundennummer,
-                                t(d.belegnummer()),
-                                t(d.bestellnummer()),
-                                t(d.bestellername()),
-                                t(d.bemerkung()),
+                                StatementCache::text(d.belegnummer()),
+                                StatementCache::text(d.bestellnummer()),
+                                StatementCache::text(d.bestellername()),
+                                StatementCache::text(d.bemerkung()),
                                 isoText(d.datumzeit()),
                                 isoText(d.inBearbeitungSeit()),
-                                t(d.mitarbeiter()),
-                                h(d.endpreisNetto().value()),
-                                h(d.endpreisBrutto().value())};
+                                StatementCache::text(d.mitarbeiter()),
+                                StatementCache::hundertstel(d.endpreisNetto().value()),
+                                StatementCache::hundertstel(d.endpreisBrutto().value())};
     for (int i = 0; i < werte.size(); ++i)
         insert.bindValue(i, werte.at(i));
-    ok = insert.exec() && ok;
+    ok = StatementCache::ausfuehren(insert) && ok;
 
-    QSqlQuery &position = abfrage(QStringLiteral(
+    QSqlQuery &position = m_sql.query(QStringLiteral(
         "INSERT INTO datensatzposition (typ, datensatz, nr, zeilentyp, artikelid, artikelnummer, "
         "herstellernummer, beschreibung, hersteller, menge, preiseinheit, listenpreis, "
         "einzelpreis_netto, mwst, einzelpreis_brutto, einzelgewicht) VALUES (?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int nr = 0; nr < d.anzahlPositionen(); ++nr) {
         const TavrinDatensatz::Position &p = d.position(nr);
-        const QVariantList positionWerte = {typ,
-                                            id,
-                                            nr,
-                                            p.typ,
-                                            p.artikelid,
-                                            t(p.artikelnummer),
-                                            t(p.herstellernummer),
-                                            t(p.beschreibung),
-                                            t(p.hersteller),
-                                            h(p.menge.value()),
-                                            h(p.preiseinheit.value()),
-                                            h(p.listenpreis.value()),
-                                            h(p.einzelpreisNetto.value()),
-                                            h(p.mwst.value()),
-                                            h(p.einzelpreisBrutto.value()),
-                                            h(p.einzelgewicht.value())};
+        const QVariantList positionWerte = {
+            typ,
+            id,
+            nr,
+            p.typ,
+            p.artikelid,
+            StatementCache::text(p.artikelnummer),
+            StatementCache::text(p.herstellernummer),
+            StatementCache::text(p.beschreibung),
+            StatementCache::text(p.hersteller),
+            StatementCache::hundertstel(p.menge.value()),
+            StatementCache::hundertstel(p.preiseinheit.value()),
+            StatementCache::hundertstel(p.listenpreis.value()),
+            StatementCache::hundertstel(p.einzelpreisNetto.value()),
+            StatementCache::hundertstel(p.mwst.value()),
+            StatementCache::hundertstel(p.einzelpreisBrutto.value()),
+            StatementCache::hundertstel(p.einzelgewicht.value())};
         for (int i = 0; i < positionWerte.size(); ++i)
             position.bindValue(i, positionWerte.at(i));
-        ok = position.exec() && ok;
+        ok = StatementCache::ausfuehren(position) && ok;
     }
-    if (!ok) {
-        qWarning().noquote() << "Datensätze: nicht gespeichert:" << insert.lastError().text()
-                             << position.lastError().text();
-        return -1;
-    }
-    return id;
+    return ok ? id : -1;
 }
 
 std::vector<std::unique_ptr<TavrinDatensatz>>
@@ -184,8 +155,8 @@ RecordStore::datensaetze(int kundennummer, int typ, int id, bool mitPositionen) 
         "SELECT id, belegnummer, bestellnummer, bestellername, bemerkung, kundennummer, "
         "datumzeit, in_bearbeitung_seit, mitarbeiter, endpreis_netto, endpreis_brutto "
         "FROM datensatz WHERE kundennummer = ? AND typ = ? AND aktiv <> 0");
-    QSqlQuery &query = abfrage(id > 0 ? kopf + QStringLiteral(" AND id = ?")
-                                      : kopf + QStringLiteral(" ORDER BY datumzeit, id"));
+    QSqlQuery &query = m_sql.query(id > 0 ? kopf + QStringLiteral(" AND id = ?")
+                                          : kopf + QStringLiteral(" ORDER BY datumzeit, id"));
     query.bindValue(0, kundennummer);
     query.bindValue(1, typ);
     if (id > 0)
@@ -213,7 +184,7 @@ RecordStore::datensaetze(int kundennummer, int typ, int id, bool mitPositionen) 
 
     if (!mitPositionen)
         return result;
-    QSqlQuery &positionen = abfrage(QStringLiteral(
+    QSqlQuery &positionen = m_sql.query(QStringLiteral(
         "SELECT zeilentyp, artikelid, artikelnummer, herstellernummer, beschreibung, hersteller, "
         "menge, preiseinheit, listenpreis, einzelpreis_netto, mwst, einzelpreis_brutto, "
         "einzelgewicht FROM datensatzposition WHERE typ = ? AND datensatz = ? ORDER BY nr"));
@@ -240,7 +211,7 @@ RecordStore::datensaetze(int kundennummer, int typ, int id, bool mitPositionen) 
 
 int RecordStore::kundennummer(int typ, int id) const
 {
-    QSqlQuery &query = abfrage(QStringLiteral(
+    QSqlQuery &query = m_sql.query(QStringLiteral(
         "SELECT kundennummer FROM datensatz WHERE typ = ? AND id = ? AND aktiv <> 0"));
     query.bindValue(0, typ);
     query.bindValue(1, id);
@@ -251,19 +222,19 @@ int RecordStore::kundennummer(int typ, int id) const
 
 bool RecordStore::kundeWechseln(int typ, int id, int neueKundennummer)
 {
-    QSqlQuery &query = abfrage(QStringLiteral(
+    QSqlQuery &query = m_sql.query(QStringLiteral(
         "UPDATE datensatz SET kundennummer = ? WHERE typ = ? AND id = ? AND aktiv <> 0"));
     query.bindValue(0, neueKundennummer);
     query.bindValue(1, typ);
     query.bindValue(2, id);
-    return query.exec() && query.numRowsAffected() == 1;
+    return StatementCache::ausfuehren(query) && query.numRowsAffected() == 1;
 }
 
 bool RecordStore::deaktivieren(int typ, int id)
 {
-    QSqlQuery &query = abfrage(
+    QSqlQuery &query = m_sql.query(
         QStringLiteral("UPDATE datensatz SET aktiv = 0 WHERE typ = ? AND id = ? AND aktiv <> 0"));
     query.bindValue(0, typ);
     query.bindValue(1, id);
-    return query.exec() && query.numRowsAffected() == 1;
+    return StatementCache::ausfuehren(query) && query.numRowsAffected() == 1;
 }

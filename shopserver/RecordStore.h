@@ -1,10 +1,9 @@
 #pragma once
 
+#include "StatementCache.h"
 #include "TavrinDatensatz.h"
 
-#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 
 #include <memory>
@@ -41,22 +40,13 @@ public:
     // Hides a record from every further answer; false when there is no such record.
     bool deaktivieren(int typ, int id);
 
-    // Runs the reading of one request in one transaction, so that the file is locked once
-    // instead of once per statement.
+    // Runs the reading of one request in one read transaction.
     template<typename Lesen>
     auto lesen(const Lesen &lesen) const
     {
-        QSqlDatabase db = m_db;
-        const bool transaktion = db.transaction();
-        auto result = lesen();
-        if (transaktion)
-            db.commit();
-        return result;
+        return m_sql.lesen(lesen);
     }
 
 private:
-    QSqlQuery &abfrage(const QString &sql) const;
-
-    QSqlDatabase m_db;
-    mutable QHash<QString, QSqlQuery> m_abfragen;
+    StatementCache m_sql;
 };

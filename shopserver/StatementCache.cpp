@@ -1,0 +1,43 @@
+#include "StatementCache.h"
+
+#include "Hundredths.h"
+
+#include <QDebug>
+#include <QSqlError>
+
+StatementCache::StatementCache(const QSqlDatabase &database)
+    : m_db(database)
+{
+}
+
+QSqlQuery &StatementCache::query(const QString &sql) const
+{
+    auto it = m_queries.find(sql);
+    if (it == m_queries.end()) {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            qWarning().noquote() << "SQL:" << query.lastError().text() << sql;
+        it = m_queries.insert(sql, query);
+    }
+    it->finish();
+    return *it;
+}
+
+bool StatementCache::ausfuehren(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    qWarning().noquote() << "SQL:" << query.lastError().text();
+    return false;
+}
+
+QString StatementCache::text(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+qint64 StatementCache::hundertstel(double value)
+{
+    return Hundredths::round(value);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+// The prepared statements of one database connection, each prepared once and found by its
+// text, and the read transaction that spans the answer to one request.
+class StatementCache final
+{
+public:
+    explicit StatementCache(const QSqlDatabase &database);
+
+    // The statement of that text, finished and ready for its bound values. A statement that
+    // does not prepare is reported on the debug output and fails when executed.
+    QSqlQuery &query(const QString &sql) const;
+
+    // Executes a writing statement; a failure is reported on the debug output.
+    static bool ausfuehren(QSqlQuery &query);
+    // A text for a NOT NULL column: a null QString would be bound as NULL.
+    static QString text(const QString &text);
+    // An amount, quantity or weight as the integer of hundredths the tables keep.
+    static qint64 hundertstel(double value);
+
+    // Runs lesen() in one transaction, so that the file is locked once instead of once per
+    // statement; returns what lesen() returns.
+    template<typename Lesen>
+    auto lesen(const Lesen &lesen) const
+    {
+        QSqlDatabase db = m_db;
+        const bool transaktion = db.transaction();
+        auto result = lesen();
+        if (transaktion)
+            db.commit();
+        return result;
+    }
+
+private:
+    QSqlDatabase m_db;
+    mutable QHash<QString, QSqlQuery> m_queries;
+};
