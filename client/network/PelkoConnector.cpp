@@ -158,9 +158,26 @@ void PelkoConnector::waitForFinished()
     m_waitLoops.append(&loop);
     if (m_progressDialog)
         connect(m_progressDialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    while (!m_finished && !(m_progressDialog && m_progressDialog->wasCanceled()))
+    while (!m_finished && !(m_progressDialog && m_progressDialog->wasCanceled())) {
         loop.exec();
+        // Only endWait() and a cancelled download end this loop, except when the application
+        // is quitting: then every exec() returns at once. Give the exchange up silently, so
+        // the caller returns and the program can end instead of spinning here.
+        if (!m_finished && !(m_progressDialog && m_progressDialog->wasCanceled()))
+            giveUp();
+    }
     m_waitLoops.removeOne(&loop);
+}
+
+void PelkoConnector::giveUp()
+{
+    m_timedOut = true;
+    m_failed = true;
+    for (QNetworkReply *reply : {m_postReply.data(), m_getReply.data()}) {
+        if (reply)
+            reply->abort();
+    }
+    m_finished = true;
 }
 
 void PelkoConnector::endWait()
@@ -267,10 +284,6 @@ void PelkoConnector::slotTimeOut()
 {
     if (m_progressDialog || m_finished)
         return;
-    m_timedOut = true;
-    m_failed = true;
-    if (m_postReply)
-        m_postReply->abort();
-    m_finished = true;
+    giveUp();
     endWait();
 }

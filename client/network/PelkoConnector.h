@@ -87,6 +87,8 @@ private:
     };
 
     void endWait();
+    // Ends the exchange as a silent failure (time-out, or the application is quitting).
+    void giveUp();
     static bool isTransportError(const QNetworkReply *reply);
 
     TavrinMessage m_request;

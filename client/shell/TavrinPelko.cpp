@@ -263,7 +263,12 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
         const TavrinMessage request;
         PelkoConnector connector(request);
         connect(&connector, &PelkoConnector::stateChanged, this, &TavrinPelko::slotStateChanged);
-        if (!connector.send(TavrinConfigRequest)) {
+        // The send keeps the event loop running; the menus would start a second log-on
+        // nested inside this one.
+        menuBar()->setEnabled(false);
+        const bool sent = connector.send(TavrinConfigRequest);
+        menuBar()->setEnabled(true);
+        if (!sent) {
             firmenDaten->hide();
             textBrowser->hide();
             closeSplash();

@@ -8,15 +8,17 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cstdio>
 
 namespace {
 
-QString tr(const char *text)
+// Gives the free functions of this tool a translation context that lupdate sees.
+struct DemoProfil
 {
-    return QCoreApplication::translate("demoprofil", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DemoProfil)
+};
 
 void print(const QString &text)
 {
@@ -44,19 +46,19 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        tr("Legt das Verbindungsprofil „Demo“ für den Referenz-Shopserver an, wenn es noch "
-           "kein Profil gibt."));
+    parser.setApplicationDescription(DemoProfil::tr(
+        "Legt das Verbindungsprofil „Demo“ für den Referenz-Shopserver an, wenn es noch "
+        "kein Profil gibt."));
     parser.addHelpOption();
-    const QCommandLineOption serverOption(QStringLiteral("server"),
-                                          tr("Adresse des Shopservers (Vorgabe 127.0.0.1)."),
-                                          tr("adresse"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption serverOption(
+        QStringLiteral("server"), DemoProfil::tr("Adresse des Shopservers (Vorgabe 127.0.0.1)."),
+        DemoProfil::tr("adresse"), QStringLiteral("127.0.0.1"));
     parser.addOption(serverOption);
     parser.process(app);
 
     PelkoSettings *settings = PelkoSettings::instance();
     if (settings->profileCount() > 0) {
-        print(tr("Es gibt schon Verbindungsprofile; sie bleiben unverändert."));
+        print(DemoProfil::tr("Es gibt schon Verbindungsprofile; sie bleiben unverändert."));
         return 0;
     }
 
@@ -66,15 +68,16 @@ int main(int argc, char *argv[])
     settings->setKundennummer(profile, kunde.kundennummer);
     if (keyringReachable(settings->keychainService())) {
         settings->setPasswort(profile, kunde.passwort);
-        print(tr("Profil „Demo“ angelegt: Server %1, Kundennummer %2.")
+        print(DemoProfil::tr("Profil „Demo“ angelegt: Server %1, Kundennummer %2.")
                   .arg(parser.value(serverOption))
                   .arg(kunde.kundennummer));
     } else {
-        print(tr("Profil „Demo“ angelegt: Server %1, Kundennummer %2. Kein Schlüsselbund "
-                 "erreichbar: Das Passwort „%3“ bitte beim Anmelden eingeben.")
-                  .arg(parser.value(serverOption))
-                  .arg(kunde.kundennummer)
-                  .arg(kunde.passwort));
+        print(
+            DemoProfil::tr("Profil „Demo“ angelegt: Server %1, Kundennummer %2. Kein Schlüsselbund "
+                           "erreichbar: Das Passwort „%3“ bitte beim Anmelden eingeben.")
+                .arg(parser.value(serverOption))
+                .arg(kunde.kundennummer)
+                .arg(kunde.passwort));
     }
     settings->sync();
     return 0;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -206,10 +207,22 @@ void TestAnmeldung::oneProfileLogsOnWithoutDialog()
     QVERIFY(timer->isActive());
     QVERIFY(timer->isSingleShot());
     QCOMPARE(timer->interval(), 200);
+    // While the request waits, the menus cannot start a second log-on.
+    bool menusLockedWhileWaiting = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!window.menuBar()->isEnabled() &&
+            profileLabel(window)->text() == QStringLiteral("Kein Profil angemeldet"))
+            menusLockedWhileWaiting = true;
+    });
+    watch.start(5);
     window.show();
 
     QVERIFY(answers.waitAllAnswered(LogOnTimeoutMs));
     QTRY_VERIFY_WITH_TIMEOUT(loggedOn(window), LogOnTimeoutMs);
+    watch.stop();
+    QVERIFY(menusLockedWhileWaiting);
+    QVERIFY(window.menuBar()->isEnabled());
     // The message of the day is the only box: no profiles dialog.
     QCOMPARE(classNames(answers), QStringList{"QMessageBox"});
     QCOMPARE(answers.lastIcon(), QMessageBox::Information);

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -122,6 +123,8 @@ private slots:
     void transportErrors();
     void silentServerTimesOutWithoutBox();
     void proxyGetsAbsoluteRequestWithCredentials();
+    // Must stay last: once the application quits, no event loop of this process runs again.
+    void quittingDuringWaitEndsSendSilently();
 
 private:
     bool restartServer(const QStringList &options);
@@ -375,6 +378,27 @@ void TestPelkoConnector::proxyGetsAbsoluteRequestWithCredentials()
              QByteArray("POST http://shop.hallberg.example:8228/config HTTP/1.1"));
     QCOMPARE(proxy.credentials, "Basic " + QByteArray("werkstatt:proxy geheim").toBase64());
     QCOMPARE(connector.response().content().documentElement().tagName(), QStringLiteral("config"));
+}
+
+void TestPelkoConnector::quittingDuringWaitEndsSendSilently()
+{
+    QVERIFY(restartServer({QStringLiteral("--delay"), QStringLiteral("20000")}));
+    DialogAnswerer noBox;
+    PelkoConnector connector{TavrinMessage()};
+    bool sent = true;
+    QElapsedTimer timer;
+    // As in the program: the request waits inside the application's event loop when the
+    // user quits.
+    QTimer::singleShot(0, qApp, [&] {
+        timer.start();
+        sent = connector.send(TavrinConfigRequest);
+    });
+    QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY(!sent);
+    QVERIFY2(timer.elapsed() < 10000, "send() kept waiting after the application quit");
+    QVERIFY(connector.httpErrorText().isEmpty());
+    QVERIFY(noBox.allAnswered());
 }
 
 QTEST_MAIN(TestPelkoConnector)
