@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
+    <name>DemoProfil</name>
+    <message>
+        <source>Legt das Verbindungsprofil „Demo“ für den Referenz-Shopserver an, wenn es noch kein Profil gibt.</source>
+        <translation>Creates the connection profile “Demo” for the reference shop server when there is no profile yet.</translation>
+    </message>
+    <message>
+        <source>Adresse des Shopservers (Vorgabe 127.0.0.1).</source>
+        <translation>Address of the shop server (default 127.0.0.1).</translation>
+    </message>
+    <message>
+        <source>adresse</source>
+        <translation>address</translation>
+    </message>
+    <message>
+        <source>Es gibt schon Verbindungsprofile; sie bleiben unverändert.</source>
+        <translation>Connection profiles exist already; they stay unchanged.</translation>
+    </message>
+    <message>
+        <source>Profil „Demo“ angelegt: Server %1, Kundennummer %2.</source>
+        <translation>Profile “Demo” created: server %1, customer number %2.</translation>
+    </message>
+    <message>
+        <source>Profil „Demo“ angelegt: Server %1, Kundennummer %2. Kein Schlüsselbund erreichbar: Das Passwort „%3“ bitte beim Anmelden eingeben.</source>
+        <translation>Profile “Demo” created: server %1, customer number %2. No keyring reachable: please enter the password “%3” when logging on.</translation>
+    </message>
+</context>
+<context>
     <name>DlgPelkoAbout</name>
     <message>
         <source>Über Tavrin pelko</source>
