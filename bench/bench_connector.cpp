@@ -4,16 +4,15 @@
 // new connection) per request, as the connector does.
 
 #include "DemoData.h"
+#include "MemorySecretStore.h"
 #include "PelkoConnector.h"
 #include "PelkoSettings.h"
-#include "SecretStore.h"
 #include "ShopDatabase.h"
 #include "ShopServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -23,31 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-class MemorySecretStore final : public SecretStore
-{
-public:
-    Result read(const QString &key, QString *secret) override
-    {
-        if (!m_secrets.contains(key))
-            return Result::NotFound;
-        *secret = m_secrets.value(key);
-        return Result::Found;
-    }
-    bool write(const QString &key, const QString &secret) override
-    {
-        m_secrets.insert(key, secret);
-        return true;
-    }
-    bool remove(const QString &key) override
-    {
-        m_secrets.remove(key);
-        return true;
-    }
-
-private:
-    QHash<QString, QString> m_secrets;
-};
 
 double median(QList<double> values)
 {

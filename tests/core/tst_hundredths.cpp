@@ -26,7 +26,8 @@ void TestHundredths::round_data()
     QTest::addRow("0.0049995 is one hundredth") << 0.0049995 << qint64(1);
     QTest::addRow("0.00499 is nothing") << 0.00499 << qint64(0);
     QTest::addRow("12.5") << 12.5 << qint64(1250);
-    QTest::addRow("huge values are clamped, not undefined") << 1.0e300 << qint64(9000000000000000000);
+    QTest::addRow("huge values are clamped, not undefined")
+        << 1.0e300 << qint64(9000000000000000000);
     QTest::addRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
 }
 
@@ -44,14 +45,22 @@ void TestHundredths::readNumber_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("expected");
 
-    QTest::addRow("German comma") << "de_DE" << "12,5" << true << 12.5;
-    QTest::addRow("German: neutral point as fallback") << "de_DE" << "12.5" << true << 12.5;
-    QTest::addRow("German: no group separators") << "de_DE" << "1.234,5" << false << 0.0;
-    QTest::addRow("English point") << "en_US" << "12.5" << true << 12.5;
-    QTest::addRow("English: comma is no decimal sign") << "en_US" << "12,5" << false << 0.0;
-    QTest::addRow("letters") << "de_DE" << "12a" << false << 0.0;
-    QTest::addRow("empty") << "de_DE" << "" << false << 0.0;
-    QTest::addRow("infinity is no number") << "de_DE" << "1e999" << false << 0.0;
+    QTest::addRow("German comma") << "de_DE"
+                                  << "12,5" << true << 12.5;
+    QTest::addRow("German: neutral point as fallback") << "de_DE"
+                                                       << "12.5" << true << 12.5;
+    QTest::addRow("German: no group separators") << "de_DE"
+                                                 << "1.234,5" << false << 0.0;
+    QTest::addRow("English point") << "en_US"
+                                   << "12.5" << true << 12.5;
+    QTest::addRow("English: comma is no decimal sign") << "en_US"
+                                                       << "12,5" << false << 0.0;
+    QTest::addRow("letters") << "de_DE"
+                             << "12a" << false << 0.0;
+    QTest::addRow("empty") << "de_DE"
+                           << "" << false << 0.0;
+    QTest::addRow("infinity is no number") << "de_DE"
+                                           << "1e999" << false << 0.0;
 }
 
 void TestHundredths::readNumber()
