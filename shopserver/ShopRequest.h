@@ -1,17 +1,12 @@
 #pragma once
 
-#include "TavrinMessage.h"
-
 #include <QDomDocument>
 #include <QString>
 
 // A request that passed the log-on check, as a request handler sees it.
 struct ShopRequest
 {
-    // The request name (HTTP path without leading slash); empty for the version check.
-    QString name;
     int kundennummer = -1;
-    TavrinMessage envelope;
     // The inner request document; empty for requests without body.
     QDomDocument content;
 };

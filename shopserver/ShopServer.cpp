@@ -154,8 +154,7 @@ ShopServer::Outcome ShopServer::process(const HttpRequest &request)
         return fail(404, tr("Unbekannte Anfrage „%1“.").arg(name));
     }
 
-    const ShopAnswer answer =
-        (*handler)(ShopRequest{name, kundennummer, envelope, envelope.content()});
+    const ShopAnswer answer = (*handler)(ShopRequest{kundennummer, envelope.content()});
     if (!answer.error.isEmpty())
         return fail(handledStatus, answer.error);
     if (!answer.content.isNull())

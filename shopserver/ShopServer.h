@@ -3,6 +3,7 @@
 #include "HttpConnection.h"
 #include "ShopRequest.h"
 #include "ShopServerOptions.h"
+#include "TavrinMessage.h"
 
 #include <QElapsedTimer>
 #include <QHash>
