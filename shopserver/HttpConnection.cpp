@@ -1,6 +1,5 @@
 #include "HttpConnection.h"
 
-#include <QCoreApplication>
 #include <QTcpSocket>
 
 namespace {
@@ -57,7 +56,6 @@ HttpConnection::HttpConnection(QTcpSocket *socket, const Limits &limits, QObject
     , m_limits(limits)
 {
     m_socket->setParent(this);
-    m_request.peer = m_socket->peerAddress();
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(m_limits.idleTimeoutMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] {
@@ -139,7 +137,6 @@ void HttpConnection::processBuffer()
 bool HttpConnection::parseHead(const QByteArray &head)
 {
     m_request = HttpRequest();
-    m_request.peer = m_socket->peerAddress();
     m_contentLength = 0;
 
     QList<QByteArray> lines = head.split('\n');

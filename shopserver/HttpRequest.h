@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QList>
 #include <QPair>
+#include <QString>
 
 // One HTTP request as the server's connection read it. When the request could not be read
 // as HTTP, problemStatus holds the status to answer with and the connection closes after
@@ -16,7 +16,6 @@ struct HttpRequest
     QByteArray version;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    QHostAddress peer;
 
     int problemStatus = 0;
     // A German description of the problem for the answer and the log.

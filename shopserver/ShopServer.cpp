@@ -2,7 +2,6 @@
 
 #include "ShopDatabase.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QTcpSocket>
 #include <QTimer>
@@ -147,12 +146,11 @@ ShopServer::Outcome ShopServer::process(const HttpRequest &request)
     if (!numeric || !m_database.checkLogon(kundennummer, envelope.password()))
         return fail(403, tr("Anmeldung fehlgeschlagen: Kundennummer oder Passwort ist falsch."));
 
-    const auto handler = isRequestName(name) ? m_handlers.constFind(name) : m_handlers.cend();
-    if (handler == m_handlers.cend()) {
-        if (!isRequestName(name))
-            return fail(404, tr("Unbekannte Anfrage."));
+    if (!isRequestName(name))
+        return fail(404, tr("Unbekannte Anfrage."));
+    const auto handler = m_handlers.constFind(name);
+    if (handler == m_handlers.cend())
         return fail(404, tr("Unbekannte Anfrage „%1“.").arg(name));
-    }
 
     const ShopAnswer answer = (*handler)(ShopRequest{kundennummer, envelope.content()});
     if (!answer.error.isEmpty())

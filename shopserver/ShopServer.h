@@ -40,9 +40,6 @@ public:
     // version check (empty name) are registered from the start.
     void registerHandler(const QString &name, const Handler &handler);
 
-    ShopDatabase &database() const { return m_database; }
-    const ShopServerOptions &options() const { return m_options; }
-
 signals:
     // After every answer: the log line that was written.
     void requestLogged(const QString &line);
