@@ -26,8 +26,7 @@ QString herstellerSuche(const QString &hersteller)
 // The gross price of a net price at a VAT rate, in whole cents.
 Preis brutto(const Preis &netto, const Prozent &mwst)
 {
-    return Preis(StatementCache::hundertstel(netto.value() * (100.0 + mwst.value()) / 100.0) /
-                 100.0);
+    return Preis(Hundredths::round(netto.value() * (100.0 + mwst.value()) / 100.0) / 100.0);
 }
 
 const QString ArtikelSpalten = QStringLiteral(
@@ -146,17 +145,17 @@ bool Catalogue::speichern(const Eintrag &eintrag)
         StatementCache::text(a.lagermeldung()),
         StatementCache::text(a.lieferantlagermeldung()),
         a.hasonlinelieferant() ? 1 : 0,
-        StatementCache::hundertstel(a.listenpreis().value()),
-        StatementCache::hundertstel(a.pfand().value()),
+        Hundredths::round(a.listenpreis().value()),
+        Hundredths::round(a.pfand().value()),
         a.altteiltausch() ? 1 : 0,
-        StatementCache::hundertstel(a.mwst().value()),
-        StatementCache::hundertstel(a.preiseinheit().value()),
-        StatementCache::hundertstel(a.verkaufseinheit().value()),
+        Hundredths::round(a.mwst().value()),
+        Hundredths::round(a.preiseinheit().value()),
+        Hundredths::round(a.verkaufseinheit().value()),
         eintrag.einheit,
-        StatementCache::hundertstel(a.bestand().value()),
-        StatementCache::hundertstel(a.mindestbestand().value()),
-        StatementCache::hundertstel(a.ersatzbestand().value()),
-        StatementCache::hundertstel(a.einzelgewicht().value()),
+        Hundredths::round(a.bestand().value()),
+        Hundredths::round(a.mindestbestand().value()),
+        Hundredths::round(a.ersatzbestand().value()),
+        Hundredths::round(a.einzelgewicht().value()),
         a.datumvon().isValid() ? QVariant(dateToIsoText(a.datumvon())) : QVariant(),
         a.datumbis().isValid() ? QVariant(dateToIsoText(a.datumbis())) : QVariant(),
         a.bildid(),
@@ -191,9 +190,9 @@ bool Catalogue::speichern(const Eintrag &eintrag)
     for (const Staffelpreis &s : eintrag.staffelpreise) {
         staffel.bindValue(0, a.id());
         staffel.bindValue(1, s.preisgruppe);
-        staffel.bindValue(2, StatementCache::hundertstel(s.menge.value()));
-        staffel.bindValue(3, StatementCache::hundertstel(s.netto.value()));
-        staffel.bindValue(4, StatementCache::hundertstel(s.brutto.value()));
+        staffel.bindValue(2, Hundredths::round(s.menge.value()));
+        staffel.bindValue(3, Hundredths::round(s.netto.value()));
+        staffel.bindValue(4, Hundredths::round(s.brutto.value()));
         ok = StatementCache::ausfuehren(staffel) && ok;
     }
 
@@ -211,7 +210,7 @@ bool Catalogue::speichern(const Eintrag &eintrag)
     for (int i = 0; i < eintrag.zusatzartikel.size(); ++i) {
         zusatz.bindValue(0, a.id());
         zusatz.bindValue(1, eintrag.zusatzartikel.at(i).id);
-        zusatz.bindValue(2, StatementCache::hundertstel(eintrag.zusatzartikel.at(i).menge.value()));
+        zusatz.bindValue(2, Hundredths::round(eintrag.zusatzartikel.at(i).menge.value()));
         zusatz.bindValue(3, i);
         ok = StatementCache::ausfuehren(zusatz) && ok;
     }

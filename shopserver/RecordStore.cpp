@@ -107,8 +107,8 @@ int RecordStore::speichern(const TavrinDatensatz &d, int kundennummer)
                                 isoText(d.datumzeit()),
                                 isoText(d.inBearbeitungSeit()),
                                 StatementCache::text(d.mitarbeiter()),
-                                StatementCache::hundertstel(d.endpreisNetto().value()),
-                                StatementCache::hundertstel(d.endpreisBrutto().value())};
+                                Hundredths::round(d.endpreisNetto().value()),
+                                Hundredths::round(d.endpreisBrutto().value())};
     for (int i = 0; i < werte.size(); ++i)
         insert.bindValue(i, werte.at(i));
     ok = StatementCache::ausfuehren(insert) && ok;
@@ -120,23 +120,22 @@ int RecordStore::speichern(const TavrinDatensatz &d, int kundennummer)
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int nr = 0; nr < d.anzahlPositionen(); ++nr) {
         const TavrinDatensatz::Position &p = d.position(nr);
-        const QVariantList positionWerte = {
-            typ,
-            id,
-            nr,
-            p.typ,
-            p.artikelid,
-            StatementCache::text(p.artikelnummer),
-            StatementCache::text(p.herstellernummer),
-            StatementCache::text(p.beschreibung),
-            StatementCache::text(p.hersteller),
-            StatementCache::hundertstel(p.menge.value()),
-            StatementCache::hundertstel(p.preiseinheit.value()),
-            StatementCache::hundertstel(p.listenpreis.value()),
-            StatementCache::hundertstel(p.einzelpreisNetto.value()),
-            StatementCache::hundertstel(p.mwst.value()),
-            StatementCache::hundertstel(p.einzelpreisBrutto.value()),
-            StatementCache::hundertstel(p.einzelgewicht.value())};
+        const QVariantList positionWerte = {typ,
+                                            id,
+                                            nr,
+                                            p.typ,
+                                            p.artikelid,
+                                            StatementCache::text(p.artikelnummer),
+                                            StatementCache::text(p.herstellernummer),
+                                            StatementCache::text(p.beschreibung),
+                                            StatementCache::text(p.hersteller),
+                                            Hundredths::round(p.menge.value()),
+                                            Hundredths::round(p.preiseinheit.value()),
+                                            Hundredths::round(p.listenpreis.value()),
+                                            Hundredths::round(p.einzelpreisNetto.value()),
+                                            Hundredths::round(p.mwst.value()),
+                                            Hundredths::round(p.einzelpreisBrutto.value()),
+                                            Hundredths::round(p.einzelgewicht.value())};
         for (int i = 0; i < positionWerte.size(); ++i)
             position.bindValue(i, positionWerte.at(i));
         ok = StatementCache::ausfuehren(position) && ok;

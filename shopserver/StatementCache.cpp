@@ -1,7 +1,5 @@
 #include "StatementCache.h"
 
-#include "Hundredths.h"
-
 #include <QDebug>
 #include <QSqlError>
 
@@ -35,9 +33,4 @@ bool StatementCache::ausfuehren(QSqlQuery &query)
 QString StatementCache::text(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
-}
-
-qint64 StatementCache::hundertstel(double value)
-{
-    return Hundredths::round(value);
 }

@@ -20,8 +20,6 @@ public:
     static bool ausfuehren(QSqlQuery &query);
     // A text for a NOT NULL column: a null QString would be bound as NULL.
     static QString text(const QString &text);
-    // An amount, quantity or weight as the integer of hundredths the tables keep.
-    static qint64 hundertstel(double value);
 
     // Runs lesen() in one transaction, so that the file is locked once instead of once per
     // statement; returns what lesen() returns.
