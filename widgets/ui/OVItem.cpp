@@ -37,10 +37,3 @@ OVItem *OVItem::create(int type)
         return nullptr;
     }
 }
-
-int OVItem::compare(const OVItem &other) const
-{
-    if (lessThan(other))
-        return -1;
-    return isEqual(other) ? 0 : 1;
-}

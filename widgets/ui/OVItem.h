@@ -35,10 +35,10 @@ public:
     // bad input), stores it and shows it formatted.
     virtual void setValue(const QVariant &value) = 0;
     // Sort order among items of the same kind. An item of another kind sorts by type code.
-    virtual bool lessThan(const OVItem &other) const = 0;
-    virtual bool isEqual(const OVItem &other) const = 0;
-    // Three-way form of lessThan/isEqual (negative, 0, positive), used when sorting.
-    virtual int compare(const OVItem &other) const;
+    virtual bool lessThan(const OVItem &other) const { return compare(other) < 0; }
+    virtual bool isEqual(const OVItem &other) const { return compare(other) == 0; }
+    // The order itself, three-way (negative, 0, positive); each kind defines it.
+    virtual int compare(const OVItem &other) const = 0;
 
     // The text the table shows, without a virtual call.
     const QString &shownText() const { return m_text; }
@@ -66,6 +66,12 @@ protected:
     // Orders items of different kinds, so that a mixed column still sorts consistently.
     bool sameKind(const OVItem &other) const { return other.m_type == m_type; }
     int compareKinds(const OVItem &other) const { return int(m_type) - int(other.m_type); }
+    // -1, 0 or 1 as a sorts before, with or after b by the value type's own operator<.
+    template<typename T>
+    static int compareValues(const T &a, const T &b)
+    {
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
 
     QString m_text;
 

@@ -25,17 +25,5 @@ int OVItemDatum::compare(const OVItem &other) const
     const bool theirsNull = !theirs.isValid();
     if (mineNull || theirsNull)
         return mineNull == theirsNull ? 0 : (mineNull ? -1 : 1);
-    const qint64 a = m_value.toJulianDay();
-    const qint64 b = theirs.toJulianDay();
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-bool OVItemDatum::lessThan(const OVItem &other) const
-{
-    return compare(other) < 0;
-}
-
-bool OVItemDatum::isEqual(const OVItem &other) const
-{
-    return compare(other) == 0;
+    return compareValues(m_value.toJulianDay(), theirs.toJulianDay());
 }

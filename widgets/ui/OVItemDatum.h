@@ -17,8 +17,6 @@ public:
 
     // Takes a date, or a text in one of the forms dateFromText reads.
     void setValue(const QVariant &value) override;
-    bool lessThan(const OVItem &other) const override;
-    bool isEqual(const OVItem &other) const override;
     int compare(const OVItem &other) const override;
 
     QDate dateValue() const { return m_value; }

@@ -42,15 +42,5 @@ int OVItemDatumZeit::compare(const OVItem &other) const
     const bool theirsNull = !theirs.isValid();
     if (mineNull || theirsNull)
         return mineNull == theirsNull ? 0 : (mineNull ? -1 : 1);
-    return m_value < theirs ? -1 : (theirs < m_value ? 1 : 0);
-}
-
-bool OVItemDatumZeit::lessThan(const OVItem &other) const
-{
-    return compare(other) < 0;
-}
-
-bool OVItemDatumZeit::isEqual(const OVItem &other) const
-{
-    return compare(other) == 0;
+    return compareValues(m_value, theirs);
 }

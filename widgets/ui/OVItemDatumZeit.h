@@ -18,8 +18,6 @@ public:
     // Takes a date-time, or a text in the shown form (with or without seconds) or one of
     // the forms dateTimeFromText reads.
     void setValue(const QVariant &value) override;
-    bool lessThan(const OVItem &other) const override;
-    bool isEqual(const OVItem &other) const override;
     int compare(const OVItem &other) const override;
 
     QDateTime dateTimeValue() const { return m_value; }

@@ -23,15 +23,5 @@ int OVItemDouble::compare(const OVItem &other) const
     const bool theirsNan = std::isnan(theirs);
     if (mineNan || theirsNan)
         return mineNan == theirsNan ? 0 : (mineNan ? -1 : 1);
-    return m_value < theirs ? -1 : (m_value > theirs ? 1 : 0);
-}
-
-bool OVItemDouble::lessThan(const OVItem &other) const
-{
-    return compare(other) < 0;
-}
-
-bool OVItemDouble::isEqual(const OVItem &other) const
-{
-    return compare(other) == 0;
+    return compareValues(m_value, theirs);
 }

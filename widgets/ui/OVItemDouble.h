@@ -15,8 +15,6 @@ public:
     }
 
     void setValue(const QVariant &value) override;
-    bool lessThan(const OVItem &other) const override;
-    bool isEqual(const OVItem &other) const override;
     int compare(const OVItem &other) const override;
 
     double doubleValue() const { return m_value; }

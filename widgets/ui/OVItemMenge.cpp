@@ -1,7 +1,5 @@
 #include "OVItemMenge.h"
 
-#include "Hundredths.h"
-
 void OVItemMenge::setValue(const QVariant &value)
 {
     setMenge(Menge::fromText(value.toString(), m_value.unit()));
@@ -17,18 +15,6 @@ int OVItemMenge::compare(const OVItem &other) const
 {
     if (!sameKind(other))
         return compareKinds(other);
-    const qint64 mine = Hundredths::round(m_value.value());
-    const qint64 theirs =
-        Hundredths::round(static_cast<const OVItemMenge &>(other).m_value.value());
-    return mine < theirs ? -1 : (mine > theirs ? 1 : 0);
-}
-
-bool OVItemMenge::lessThan(const OVItem &other) const
-{
-    return compare(other) < 0;
-}
-
-bool OVItemMenge::isEqual(const OVItem &other) const
-{
-    return compare(other) == 0;
+    // The value types compare in hundredths.
+    return compareValues(m_value, static_cast<const OVItemMenge &>(other).m_value);
 }

@@ -16,8 +16,6 @@ public:
     }
 
     void setValue(const QVariant &value) override;
-    bool lessThan(const OVItem &other) const override;
-    bool isEqual(const OVItem &other) const override;
     int compare(const OVItem &other) const override;
 
     const Menge &mengeValue() const { return m_value; }

@@ -15,9 +15,6 @@ public:
     }
 
     void setValue(const QVariant &value) override;
-    bool lessThan(const OVItem &other) const override;
-    // Two unreadable percentages are equal.
-    bool isEqual(const OVItem &other) const override;
     int compare(const OVItem &other) const override;
 
     const Prozent &prozentValue() const { return m_value; }

@@ -11,13 +11,3 @@ int OVItemString::compare(const OVItem &other) const
         return compareKinds(other);
     return QString::compare(m_text, other.shownText(), Qt::CaseInsensitive);
 }
-
-bool OVItemString::lessThan(const OVItem &other) const
-{
-    return compare(other) < 0;
-}
-
-bool OVItemString::isEqual(const OVItem &other) const
-{
-    return compare(other) == 0;
-}

@@ -26,15 +26,5 @@ int OVItemZeit::compare(const OVItem &other) const
     const int a = m_value.isValid() ? m_value.msecsSinceStartOfDay() : -1;
     const QTime &theirsTime = static_cast<const OVItemZeit &>(other).m_value;
     const int b = theirsTime.isValid() ? theirsTime.msecsSinceStartOfDay() : -1;
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-bool OVItemZeit::lessThan(const OVItem &other) const
-{
-    return compare(other) < 0;
-}
-
-bool OVItemZeit::isEqual(const OVItem &other) const
-{
-    return compare(other) == 0;
+    return compareValues(a, b);
 }

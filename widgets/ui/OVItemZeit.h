@@ -17,8 +17,6 @@ public:
 
     // Takes a time, or a text "h", "h:m" or "h:m:s".
     void setValue(const QVariant &value) override;
-    bool lessThan(const OVItem &other) const override;
-    bool isEqual(const OVItem &other) const override;
     int compare(const OVItem &other) const override;
 
     QTime timeValue() const { return m_value; }
