@@ -203,32 +203,25 @@ bool ShopDatabase::upgradeSchema(QString *error)
     if (version == SchemaVersion)
         return true;
 
-    db.transaction();
+    QStringList statements;
     if (version < 1) {
-        for (const char *statement : SchemaV1) {
-            query.prepare(QString::fromLatin1(statement));
-            if (!exec(query, error)) {
-                db.rollback();
-                return false;
-            }
-        }
-        m_created = true;
+        for (const char *statement : SchemaV1)
+            statements.append(QString::fromLatin1(statement));
     }
-    if (version < 2) {
-        // The article catalogue and the customers' business records.
-        for (const QString &statement : Catalogue::schema() + RecordStore::schema()) {
-            query.prepare(statement);
-            if (!exec(query, error)) {
-                db.rollback();
-                return false;
-            }
+    // Version 2 added the article catalogue and the customers' business records.
+    if (version < 2)
+        statements += Catalogue::schema() + RecordStore::schema();
+    statements.append(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+
+    db.transaction();
+    for (const QString &statement : std::as_const(statements)) {
+        query.prepare(statement);
+        if (!exec(query, error)) {
+            db.rollback();
+            return false;
         }
     }
-    query.prepare(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
-    if (!exec(query, error)) {
-        db.rollback();
-        return false;
-    }
+    m_created = version < 1;
     return db.commit();
 }
 
