@@ -18,6 +18,7 @@ QString tr(const char *text)
 
 const QString MaxTrefferOption = QStringLiteral("max-treffer");
 const QString MaxSuchenOption = QStringLiteral("max-suchen");
+const QString MaxArtikelOption = QStringLiteral("max-artikel");
 
 } // namespace
 
@@ -106,11 +107,16 @@ ShopAnswer ArticleQueryHandler::beantworten(int kundennummer, const QDomDocument
 
     const ArtikelAnfragen anfragen = ArtikelAnfragen::fromDocument(content);
     answer.content = createXmlDocument(QStringLiteral("artikelanfragen"));
-    m_catalogue.lesen([&] {
+    const bool vollstaendig = m_catalogue.lesen([&] {
         const int preisgruppe = m_catalogue.preisgruppe(kundennummer);
         QDomElement answerRoot = answer.content.documentElement();
+        qsizetype gefunden = 0;
         for (const int id : anfragen.ids()) {
-            for (const TavrinArtikel &artikel : suchen(anfragen, id, preisgruppe)) {
+            const QList<TavrinArtikel> treffer = suchen(anfragen, id, preisgruppe);
+            gefunden += treffer.size();
+            if (gefunden > m_limits.maxArtikel)
+                return false;
+            for (const TavrinArtikel &artikel : treffer) {
                 QDomElement entry = answer.content.createElement(QStringLiteral("artikelanfrage"));
                 entry.setAttribute(QStringLiteral("content"), dokumentText(artikel));
                 answerRoot.appendChild(entry);
@@ -118,6 +124,11 @@ ShopAnswer ArticleQueryHandler::beantworten(int kundennummer, const QDomDocument
         }
         return true;
     });
+    if (!vollstaendig) {
+        answer.content = QDomDocument();
+        answer.error = tr("Die Artikelanfrage findet zu viele Artikel (höchstens %1).")
+                           .arg(m_limits.maxArtikel);
+    }
     return answer;
 }
 
@@ -131,6 +142,10 @@ void ArticleQueryHandler::addOptions(QCommandLineParser &parser)
          tr("Anzahl")},
         {MaxSuchenOption,
          tr("Höchstzahl der Suchen in einer Artikelanfrage (Vorgabe %1).").arg(defaults.maxSuchen),
+         tr("Anzahl")},
+        {MaxArtikelOption,
+         tr("Höchstzahl der Artikel in der Antwort auf eine Artikelanfrage (Vorgabe %1).")
+             .arg(defaults.maxArtikel),
          tr("Anzahl")},
     });
 }
@@ -151,5 +166,6 @@ bool ArticleQueryHandler::readOptions(const QCommandLineParser &parser, Limits *
         *value = number;
         return true;
     };
-    return read(MaxTrefferOption, &limits->maxTreffer) && read(MaxSuchenOption, &limits->maxSuchen);
+    return read(MaxTrefferOption, &limits->maxTreffer) &&
+           read(MaxSuchenOption, &limits->maxSuchen) && read(MaxArtikelOption, &limits->maxArtikel);
 }

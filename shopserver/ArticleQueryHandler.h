@@ -20,6 +20,9 @@ public:
         int maxTreffer = 50;
         // Searches in one request.
         int maxSuchen = 5000;
+        // Articles in one answer: many searches that each find many articles would otherwise
+        // make an answer of hundreds of megabytes out of a small request.
+        int maxArtikel = 10000;
     };
 
     // The catalogue must outlive the handler.

@@ -258,6 +258,9 @@ void TestKatalogServer::refusedRequests_data()
     QTest::addRow("more searches than allowed")
         << QStringList{"--max-suchen", "3"} << 4
         << "Die Artikelanfrage enthält zu viele Suchen (höchstens 3).";
+    QTest::addRow("more articles than allowed")
+        << QStringList{"--max-artikel", "5"} << 6
+        << "Die Artikelanfrage findet zu viele Artikel (höchstens 5).";
     QTest::addRow("request larger than allowed")
         << QStringList{"--max-body", "3000"} << 20 << "zu groß";
 }

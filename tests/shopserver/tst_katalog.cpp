@@ -354,6 +354,16 @@ void TestKatalog::refusedRequests_data()
     many += QStringLiteral("</artikelanfragen>");
     QTest::addRow("more searches than allowed")
         << many << "Die Artikelanfrage enthält zu viele Suchen (höchstens 5).";
+    QTest::addRow("as many articles as allowed")
+        << "<artikelanfragen><artikelanfrage id=\"1\" suchtyp=\"anfangssuche\" "
+           "suchmuster=\"BB\"/><artikelanfrage id=\"2\" suchtyp=\"anfangssuche\" "
+           "suchmuster=\"BS\"/></artikelanfragen>"
+        << "";
+    QTest::addRow("more articles than allowed")
+        << "<artikelanfragen><artikelanfrage id=\"1\" suchtyp=\"anfangssuche\" "
+           "suchmuster=\"BB\"/><artikelanfrage id=\"2\" suchtyp=\"anfangssuche\" "
+           "suchmuster=\"BB\"/></artikelanfragen>"
+        << "Die Artikelanfrage findet zu viele Artikel (höchstens 7).";
     QTest::addRow("another root") << "<auftragsanfragen/>"
                                   << "Die Artikelanfrage enthält kein Element „artikelanfragen“.";
     QTest::addRow("no document") << ""
@@ -370,7 +380,8 @@ void TestKatalog::refusedRequests()
     QFETCH(QString, error);
     QDomDocument content;
     content.setContent(document);
-    const ArticleQueryHandler handler(*m_catalogue, {50, 5});
+    // Six articles begin with "BB", one with "BS".
+    const ArticleQueryHandler handler(*m_catalogue, {50, 5, 7});
     const ShopAnswer answer = handler.beantworten(Kunde, content);
     QCOMPARE(answer.error, error);
     QCOMPARE(answer.content.isNull(), !error.isEmpty());
