@@ -221,11 +221,6 @@ int OVItemModel::compareRecords(const OVModelRecord &a, const OVModelRecord &b) 
     return 0;
 }
 
-bool OVItemModel::recordLessThan(const OVModelRecord &a, const OVModelRecord &b) const
-{
-    return compareRecords(a, b) < 0;
-}
-
 bool OVItemModel::sortRecords(int column, Qt::SortOrder order)
 {
     if (m_records.empty() || column < 0 || column >= columnCount())

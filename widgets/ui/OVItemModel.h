@@ -53,8 +53,6 @@ public:
     bool sortRecords(int column, Qt::SortOrder order);
     QList<int> sortColumns() const { return m_sortColumns; }
     QList<bool> sortAscending() const { return m_sortAscending; }
-    // The record ordering of the current sort keys.
-    bool recordLessThan(const OVModelRecord &a, const OVModelRecord &b) const;
 
     // Appends a column; existing rows get an item of the kind showing its initial value.
     void insertColumn(int type, const QString &headerText);

@@ -192,8 +192,3 @@ void OVModelRecord::clear()
         destroy(item);
     m_items.clear();
 }
-
-bool OVModelRecord::lessThan(const OVModelRecord &other) const
-{
-    return m_model && m_model->recordLessThan(*this, other);
-}

@@ -72,9 +72,6 @@ public:
     int shade() const { return m_shade; }
     void setShade(int shade) { m_shade = shade; }
 
-    // Whether this record sorts before the other one by the model's sort keys.
-    bool lessThan(const OVModelRecord &other) const;
-
 private:
     friend class OVItemModel;
 
