@@ -106,9 +106,8 @@ bool OVItemModel::setData(const QModelIndex &index, const QVariant &value, int r
 
     const QString input = value.toString();
     if (columnType(column) == OVItem::PreisType && input != QLatin1String("-")) {
-        const QString text =
-            PreisAusdruck::isRelativeInput(input) ? cell->shownText() + input : input;
-        const QString formatted = PreisAusdruck(text).value().toText();
+        const QString expression = PreisAusdruck::expressionFor(cell->shownText(), input);
+        const QString formatted = PreisAusdruck(expression).value().toText();
         cell->setValue(QVariant(formatted));
         emit dataChanged(index, index);
         emit contentChanged(row, column, QVariant(formatted));
