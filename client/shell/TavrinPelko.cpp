@@ -395,11 +395,9 @@ void TavrinPelko::slotUpdate() {}
 
 void TavrinPelko::slotAnchorClicked(const QUrl &url)
 {
-    const QString text = url.toString();
-    for (const char *scheme : {"http://", "https://", "ftp://", "mailto:"}) {
-        if (text.startsWith(QLatin1String(scheme)))
-            return;
-    }
+    // The browser hands external links to the desktop itself.
+    if (OVTextBrowser::isExternalLink(url.toString()))
+        return;
     if (WidPelkoArtikelAnfrage *anfrage = currentArticleTab())
         anfrage->sucheArtikelnummer(url.path(), true);
 }

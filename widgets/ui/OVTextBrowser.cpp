@@ -4,10 +4,12 @@
 
 #include <QStringList>
 
-namespace {
+OVTextBrowser::OVTextBrowser(QWidget *parent)
+    : QTextBrowser(parent)
+{
+}
 
-// Compared case-sensitively, as the links are written.
-bool isExternalLink(const QString &url)
+bool OVTextBrowser::isExternalLink(const QString &url)
 {
     static const QStringList schemes = {QStringLiteral("http://"), QStringLiteral("https://"),
                                         QStringLiteral("ftp://"), QStringLiteral("mailto:")};
@@ -16,13 +18,6 @@ bool isExternalLink(const QString &url)
             return true;
     }
     return false;
-}
-
-} // namespace
-
-OVTextBrowser::OVTextBrowser(QWidget *parent)
-    : QTextBrowser(parent)
-{
 }
 
 void OVTextBrowser::setFollowInternalLinks(bool follow)

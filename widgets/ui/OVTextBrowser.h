@@ -16,6 +16,10 @@ public:
     bool followInternalLinks() const { return m_followInternalLinks; }
     void setFollowInternalLinks(bool follow);
 
+    // Whether the link text starts with "http://", "https://", "ftp://" or "mailto:"
+    // (case-sensitively, as the links are written): the links handed to the desktop.
+    static bool isExternalLink(const QString &url);
+
 protected:
     // QTextBrowser::setSource() and every followed link end here.
     void doSetSource(const QUrl &url,
