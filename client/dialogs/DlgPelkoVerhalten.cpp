@@ -59,14 +59,9 @@ DlgPelkoVerhalten::DlgPelkoVerhalten(QWidget *parent)
     const int language = m_sprache->findData(settings->sprache());
     m_sprache->setCurrentIndex(language >= 0 ? language : 1);
 
-    if (config.kursDatum().isValid()) {
+    // slotWaehrungChanged shows the date and the hint when there is a date.
+    if (config.kursDatum().isValid())
         m_kursdatum->setText(tr("Währungskurs vom %1").arg(dateToText(config.kursDatum())));
-        m_kursdatum->show();
-        m_kurshinweis->show();
-    } else {
-        m_kursdatum->hide();
-        m_kurshinweis->hide();
-    }
 
     kurse = config.kurse();
     m_waehrungen->addItem(tr("Manuell"), ManualCurrency);
@@ -207,7 +202,7 @@ void DlgPelkoVerhalten::slotWaehrungChanged()
         m_kursdatum->hide();
         m_kurshinweis->hide();
     } else {
-        m_kurs->setText(rateLocale().toString(kurse.value(code, 0.0), 'g', 6));
+        // Every other entry is a currency of the configuration: the field shows its rate.
         m_kurs->setReadOnly(true);
         m_kursdatum->setVisible(dated);
         m_kurshinweis->setVisible(dated);
