@@ -5,8 +5,6 @@
 #include "Preis.h"
 #include "TavrinConfig.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QLocale>
 #include <QSettings>
 

@@ -13,7 +13,6 @@
 #include "PreisAusdruck.h"
 #include "ProzentValidator.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
