@@ -104,6 +104,11 @@ private:
     Catalogue::Eintrag neu(const Familie &familie, int herstellerIndex);
     // Sets list price (per item, in cents) and the tiers of both price groups.
     void preise(Catalogue::Eintrag &e, const Familie &familie, int listenCent);
+    // Adds a group of articles of the family that replace each other, each from another
+    // maker while the family has makers left; artikel(e) completes each new entry. Returns
+    // the size of the group.
+    template<typename Artikel>
+    int gruppe(const Familie &familie, int groesse, const Artikel &artikel);
     // Makes the articles of one fitting group replacements of each other.
     void ersatzGruppe(const QList<int> &indizes);
     int herstellerFuerGruppe(const Familie &familie, QList<int> &genutzt);
@@ -236,6 +241,21 @@ void Generator::ersatzGruppe(const QList<int> &indizes)
                 m_eintraege[i].ersatzartikel.append(m_eintraege.at(j).artikel.id());
         }
     }
+}
+
+template<typename Artikel>
+int Generator::gruppe(const Familie &familie, int groesse, const Artikel &artikel)
+{
+    QList<int> genutzt;
+    QList<int> indizes;
+    for (int k = 0; k < groesse; ++k) {
+        Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+        artikel(e);
+        indizes.append(int(m_eintraege.size()));
+        m_eintraege.append(e);
+    }
+    ersatzGruppe(indizes);
+    return groesse;
 }
 
 int Generator::herstellerFuerGruppe(const Familie &familie, QList<int> &genutzt)
@@ -380,11 +400,8 @@ void Generator::bremsbelaege()
         const double hoehe = m_zufall.zahl(450, 760) / 10.0;
         const double dicke = m_zufall.zahl(150, 205) / 10.0;
         const int kontakt = m_zufall.zahl(0, 2);
-        const int gruppe = qMin(m_zufall.zahl(1, 4), 820 - anzahl);
-        QList<int> genutzt;
-        QList<int> indizes;
-        for (int k = 0; k < gruppe; ++k) {
-            Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+        const int groesse = qMin(m_zufall.zahl(1, 4), 820 - anzahl);
+        anzahl += gruppe(familie, groesse, [&](Catalogue::Eintrag &e) {
             e.artikel.setBeschreibung(QStringLiteral("Bremsbelagsatz, Scheibenbremse"));
             e.artikel.setText(
                 QStringLiteral("%1, Breite %2 mm, Höhe %3 mm, Dicke %4 mm, %5")
@@ -400,11 +417,7 @@ void Generator::bremsbelaege()
                 e.zusatzartikel.append({m_zufall.wahl(m_zubehoersaetze), Menge(1, Menge::Stueck)});
             preise(e, familie, m_zufall.zahl(2490, 11900));
             (vorn ? m_belaegeVorn : m_belaegeHinten).append(e.artikel.id());
-            indizes.append(int(m_eintraege.size()));
-            m_eintraege.append(e);
-        }
-        ersatzGruppe(indizes);
-        anzahl += gruppe;
+        });
     }
 }
 
@@ -421,11 +434,8 @@ void Generator::bremsscheiben()
                                     : m_zufall.wahl(QList<int>{9, 10, 11, 12, 13});
         const int loecher = m_zufall.chance(75) ? 5 : 4;
         const bool beschichtet = m_zufall.chance(40);
-        const int gruppe = qMin(m_zufall.zahl(1, 4), 720 - anzahl);
-        QList<int> genutzt;
-        QList<int> indizes;
-        for (int k = 0; k < gruppe; ++k) {
-            Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+        const int groesse = qMin(m_zufall.zahl(1, 4), 720 - anzahl);
+        anzahl += gruppe(familie, groesse, [&](Catalogue::Eintrag &e) {
             e.artikel.setBeschreibung(belueftet ? QStringLiteral("Bremsscheibe, innenbelüftet")
                                                 : QStringLiteral("Bremsscheibe, voll"));
             e.artikel.setText(
@@ -448,11 +458,7 @@ void Generator::bremsscheiben()
             if (m_zufall.chance(30))
                 e.zusatzartikel.append({m_zufall.wahl(m_bremsenreiniger), Menge(1, Menge::Stueck)});
             preise(e, familie, m_zufall.zahl(2250, 13900));
-            indizes.append(int(m_eintraege.size()));
-            m_eintraege.append(e);
-        }
-        ersatzGruppe(indizes);
-        anzahl += gruppe;
+        });
     }
 }
 
@@ -534,11 +540,8 @@ void Generator::filter()
                                  : art.praefix == QLatin1String("KF")
                                      ? QStringLiteral("Kraftstofffilter")
                                      : QStringLiteral("Innenraumfilter");
-            const int gruppe = qMin(m_zufall.zahl(1, 4), art.anzahl - anzahl);
-            QList<int> genutzt;
-            QList<int> indizes;
-            for (int k = 0; k < gruppe; ++k) {
-                Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+            const int groesse = qMin(m_zufall.zahl(1, 4), art.anzahl - anzahl);
+            anzahl += gruppe(familie, groesse, [&](Catalogue::Eintrag &e) {
                 QString linie = m_zufall.wahl(linien);
                 if (e.artikel.artikelnummer() == QLatin1String("OF-1001"))
                     linie = QStringLiteral("Classic");
@@ -560,11 +563,7 @@ void Generator::filter()
                                    Menge::Stueck)});
                 }
                 preise(e, familie, m_zufall.zahl(art.preisMin, art.preisMax));
-                indizes.append(int(m_eintraege.size()));
-                m_eintraege.append(e);
-            }
-            ersatzGruppe(indizes);
-            anzahl += gruppe;
+            });
         }
     }
 }
@@ -588,11 +587,8 @@ void Generator::zuendkerzen()
                            QStringLiteral("1,0"), QStringLiteral("1,1")});
         const QString schluessel = m_zufall.wahl(
             QList<QString>{QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("20,8")});
-        const int gruppe = qMin(m_zufall.zahl(1, 3), 460 - anzahl);
-        QList<int> genutzt;
-        QList<int> indizes;
-        for (int k = 0; k < gruppe; ++k) {
-            Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+        const int groesse = qMin(m_zufall.zahl(1, 3), 460 - anzahl);
+        anzahl += gruppe(familie, groesse, [&](Catalogue::Eintrag &e) {
             e.artikel.setBeschreibung(QStringLiteral("Zündkerze, %1").arg(elektrode));
             e.artikel.setText(
                 QStringLiteral("Gewinde %1, Schlüsselweite %2, Elektrodenabstand %3 mm")
@@ -607,11 +603,7 @@ void Generator::zuendkerzen()
                                          m_zufall.zahl(900, 1500), m_zufall.zahl(1100, 1900)}
                                   .at(material);
             preise(e, familie, preis);
-            indizes.append(int(m_eintraege.size()));
-            m_eintraege.append(e);
-        }
-        ersatzGruppe(indizes);
-        anzahl += gruppe;
+        });
     }
 }
 
@@ -653,20 +645,13 @@ void Generator::wischblaetter()
             preis = m_zufall.zahl(590, 1490);
             break;
         }
-        const int gruppe = qMin(m_zufall.zahl(1, 3), 400 - anzahl);
-        QList<int> genutzt;
-        QList<int> indizes;
-        for (int k = 0; k < gruppe; ++k) {
-            Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+        const int groesse = qMin(m_zufall.zahl(1, 3), 400 - anzahl);
+        anzahl += gruppe(familie, groesse, [&](Catalogue::Eintrag &e) {
             e.artikel.setBeschreibung(beschreibung);
             e.artikel.setText(text);
             e.artikel.setEinzelgewicht(Menge(m_zufall.zahl(60, 320), Menge::Gramm));
             preise(e, familie, preis + m_zufall.zahl(-100, 100));
-            indizes.append(int(m_eintraege.size()));
-            m_eintraege.append(e);
-        }
-        ersatzGruppe(indizes);
-        anzahl += gruppe;
+        });
     }
 }
 
@@ -707,11 +692,8 @@ void Generator::gluehlampen()
         const bool vierundzwanzig = typ.name != QLatin1String("D1S") && m_zufall.chance(20);
         const QString ausfuehrung =
             typ.signal ? QStringLiteral("Standard") : m_zufall.wahl(ausfuehrungen);
-        const int gruppe = qMin(m_zufall.zahl(1, 3), 320 - anzahl);
-        QList<int> genutzt;
-        QList<int> indizes;
-        for (int k = 0; k < gruppe; ++k) {
-            Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+        const int groesse = qMin(m_zufall.zahl(1, 3), 320 - anzahl);
+        anzahl += gruppe(familie, groesse, [&](Catalogue::Eintrag &e) {
             e.artikel.setBeschreibung(
                 typ.name == QLatin1String("D1S")
                     ? QStringLiteral("Xenon-Gasentladungslampe D1S")
@@ -731,11 +713,7 @@ void Generator::gluehlampen()
                 e.artikel.setBestand(Menge(10 * m_zufall.zahl(0, 60), Menge::Stueck));
             }
             preise(e, familie, m_zufall.zahl(typ.preisMin, typ.preisMax));
-            indizes.append(int(m_eintraege.size()));
-            m_eintraege.append(e);
-        }
-        ersatzGruppe(indizes);
-        anzahl += gruppe;
+        });
     }
 }
 
@@ -751,11 +729,8 @@ void Generator::batterien()
         const int kaltstart = 10 * (kapazitaet * m_zufall.zahl(80, 100) / 100);
         const bool plusRechts = m_zufall.chance(80);
         const int baugroesse = qBound(1, (kapazitaet - 30) / 15, 6);
-        const int gruppe = qMin(m_zufall.zahl(1, 3), 220 - anzahl);
-        QList<int> genutzt;
-        QList<int> indizes;
-        for (int k = 0; k < gruppe; ++k) {
-            Catalogue::Eintrag e = neu(familie, herstellerFuerGruppe(familie, genutzt));
+        const int groesse = qMin(m_zufall.zahl(1, 3), 220 - anzahl);
+        anzahl += gruppe(familie, groesse, [&](Catalogue::Eintrag &e) {
             e.artikel.setBeschreibung(
                 QStringLiteral("Starterbatterie %1, 12 V %2 Ah").arg(technik).arg(kapazitaet));
             e.artikel.setText(
@@ -775,11 +750,7 @@ void Generator::batterien()
                                                  : technik == QLatin1String("EFB") ? 190
                                                                                    : 120);
             preise(e, familie, grundpreis + m_zufall.zahl(0, 2000));
-            indizes.append(int(m_eintraege.size()));
-            m_eintraege.append(e);
-        }
-        ersatzGruppe(indizes);
-        anzahl += gruppe;
+        });
     }
 }
 
