@@ -123,6 +123,9 @@ void DlgPelkoEinstellungen::buildLayout()
     m_profil->setObjectName(QStringLiteral("Group_profil"));
     auto *profilGrid = new QGridLayout(m_profil);
     m_profilname = addField(profilGrid, m_profil, 0, "Lineed_profilname", tr("&Profilname:"));
+    // The settings store keeps a profile in a group of its name; "/" and "\" would split it.
+    m_profilname->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^/\\\\]*")), m_profilname));
     m_server = addField(profilGrid, m_profil, 1, "Lineed_server", tr("Ser&ver:"));
     m_kundennummer = addField(profilGrid, m_profil, 2, "Lineed_kundennummer", tr("&Kundennummer:"));
     m_kundennummer->setValidator(new QRegularExpressionValidator(

@@ -47,6 +47,7 @@ private slots:
     void deletingEveryRowRemovesAllProfiles();
     void cancelLeavesStoreUntouched();
     void customerNumberTakesDigitsOnly();
+    void profileNameTakesNoKeySeparator();
     void suchen_data();
     void suchen();
     void activatingRowConfirms();
@@ -398,6 +399,25 @@ void TestDlgPelkoEinstellungen::customerNumberTakesDigitsOnly()
     kundennummer->selectAll();
     QTest::keyClicks(kundennummer, QStringLiteral("Kunde"));
     QCOMPARE(kundennummer->text(), QStringLiteral("1234"));
+}
+
+// The settings store keeps each profile in a group named after it, and "/" and "\\" would
+// split that group: the profile would be stored under a name the store never lists.
+void TestDlgPelkoEinstellungen::profileNameTakesNoKeySeparator()
+{
+    DlgPelkoEinstellungen dialog;
+    QLineEdit *name = field(dialog, "Lineed_profilname");
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Nord/Sued\\Ost"));
+    fill(dialog, {name->text(), QStringLiteral("nord.example"), 7, QStringLiteral("pw")});
+
+    DialogAnswerer noBox;
+    child<QPushButton>(dialog, "But_ok")->click();
+    QVERIFY(noBox.allAnswered());
+    QCOMPARE(s->profileNames(), QStringList{QStringLiteral("NordSuedOst")});
+    QCOMPARE(s->currentProfile(), QStringLiteral("NordSuedOst"));
+    QCOMPARE(s->server(), QStringLiteral("nord.example"));
+    QCOMPARE(s->kundennummer(), 7);
 }
 
 void TestDlgPelkoEinstellungen::suchen_data()
