@@ -213,9 +213,9 @@ void TavrinPelko::resetArticleTabs()
     if (articleTabs.isEmpty())
         addArticleTab(tr("Bestellung"));
     articleTabs.first()->leeren();
-    updateCloseControls();
+    // Renamed before updateCloseControls publishes the tab names.
     tabWidget->setTabText(0, tr("Bestellung"));
-    publishTabNames();
+    updateCloseControls();
 }
 
 void TavrinPelko::updateCloseControls()
