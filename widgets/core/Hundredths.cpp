@@ -46,6 +46,27 @@ qint64 readInteger(const QString &text)
     return ok ? result : 0;
 }
 
+QString withoutSign(const QString &text, bool *negative)
+{
+    QStringView rest(text);
+    *negative = rest.startsWith(u'-');
+    if (*negative)
+        rest = rest.sliced(1);
+    while (rest.startsWith(u'0'))
+        rest = rest.sliced(1);
+    return rest.isEmpty() ? QStringLiteral("0") : rest.toString();
+}
+
+bool readSigned(const QString &text, bool negative, double *value)
+{
+    QString number = text;
+    if (negative)
+        number.prepend(u'-');
+    if (number.contains(u'.'))
+        number += u'0';
+    return readNumber(number, value);
+}
+
 QString shortText(qint64 hundredths)
 {
     QString text = QString::number(hundredths < 0 ? -hundredths : hundredths);

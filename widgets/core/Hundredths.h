@@ -20,6 +20,13 @@ bool readNumber(const QString &text, double *value);
 // Reads a plain decimal integer; a text that is no integer gives 0.
 qint64 readInteger(const QString &text);
 
+// The two ends of reading a signed amount typed by the user (prices, percentages).
+// withoutSign takes off a leading "-" (reported in *negative) and every leading "0"; a text
+// with nothing left becomes "0". readSigned puts the minus back, completes a text with a
+// decimal point by a trailing "0" and reads it with readNumber.
+QString withoutSign(const QString &text, bool *negative);
+bool readSigned(const QString &text, bool negative, double *value);
+
 // The short unsigned decimal form of quantities and percentages: "3" for 300, "2,5" for 250,
 // "0,05" for 5. The sign of the argument is ignored.
 QString shortText(qint64 hundredths);

@@ -54,12 +54,7 @@ Menge Menge::fromText(const QString &text, int unit)
     }
 
     Menge result(unit);
-    double value = 0.0;
-    if (cleaned.isEmpty() || !Hundredths::readNumber(cleaned, &value)) {
-        result.m_valid = false;
-        return result;
-    }
-    result.m_value = value;
+    result.m_valid = !cleaned.isEmpty() && Hundredths::readNumber(cleaned, &result.m_value);
     return result;
 }
 

@@ -23,15 +23,8 @@ Preis Preis::fromText(const QString &text)
     // The sign usually follows the amount after a blank ("12,50 €").
     cleaned = cleaned.trimmed();
 
-    const bool negative = cleaned.startsWith(u'-');
-    if (negative)
-        cleaned.remove(0, 1);
-    qsizetype zeros = 0;
-    while (zeros < cleaned.size() && cleaned.at(zeros) == u'0')
-        ++zeros;
-    cleaned.remove(0, zeros);
-    if (cleaned.isEmpty())
-        cleaned = QStringLiteral("0");
+    bool negative = false;
+    cleaned = Hundredths::withoutSign(cleaned, &negative);
 
     // The last separator decides: a "," is always the decimal sign, a "." only when it is
     // not followed by exactly three digits (a thousands separator then).
@@ -43,18 +36,8 @@ Preis Preis::fromText(const QString &text)
     if (separator >= 0 && (decimalComma || decimals % 4 != 3))
         cleaned.insert(cleaned.size() - decimals, u'.');
 
-    if (negative)
-        cleaned.prepend(u'-');
-    if (cleaned.contains(u'.'))
-        cleaned += u'0';
-
     Preis result;
-    double value = 0.0;
-    if (!Hundredths::readNumber(cleaned, &value)) {
-        result.m_valid = false;
-        return result;
-    }
-    result.m_value = value;
+    result.m_valid = Hundredths::readSigned(cleaned, negative, &result.m_value);
     return result;
 }
 

@@ -17,29 +17,13 @@ Prozent Prozent::fromText(const QString &text)
     QString cleaned = text.trimmed();
     if (cleaned.endsWith(u'%'))
         cleaned.chop(1);
-    const bool negative = cleaned.startsWith(u'-');
-    if (negative)
-        cleaned.remove(0, 1);
-    qsizetype zeros = 0;
-    while (zeros < cleaned.size() && cleaned.at(zeros) == u'0')
-        ++zeros;
-    cleaned.remove(0, zeros);
-    if (cleaned.isEmpty())
-        cleaned = QStringLiteral("0");
+    bool negative = false;
+    cleaned = Hundredths::withoutSign(cleaned, &negative);
     // Every separator becomes a decimal point, so "1.000,5" has two and is no number.
     cleaned.replace(u',', u'.');
-    if (negative)
-        cleaned.prepend(u'-');
-    if (cleaned.contains(u'.'))
-        cleaned += u'0';
 
     Prozent result;
-    double value = 0.0;
-    if (!Hundredths::readNumber(cleaned, &value)) {
-        result.m_valid = false;
-        return result;
-    }
-    result.m_value = value;
+    result.m_valid = Hundredths::readSigned(cleaned, negative, &result.m_value);
     return result;
 }
 
