@@ -3,9 +3,6 @@
 #include "DateTexts.h"
 #include "Hundredths.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
-
 namespace {
 
 Menge menge(const QVariant &hundredths, int unit)
@@ -105,10 +102,8 @@ QList<int> Catalogue::ids(const QString &sql, const QVariantList &werte) const
     for (int i = 0; i < werte.size(); ++i)
         query.bindValue(i, werte.at(i));
     QList<int> result;
-    if (!query.exec()) {
-        qWarning().noquote() << "Katalog:" << query.lastError().text();
+    if (!StatementCache::ausfuehren(query))
         return result;
-    }
     while (query.next()) {
         const int id = query.value(0).toInt();
         if (!result.contains(id))
@@ -269,10 +264,8 @@ QList<int> Catalogue::anfangssuche(const Suche &suche, int limit) const
         if (filter)
             query.bindValue(1, hersteller);
         QList<int> result;
-        if (!query.exec()) {
-            qWarning().noquote() << "Katalog:" << query.lastError().text();
+        if (!StatementCache::ausfuehren(query))
             return result;
-        }
         while (result.size() < limit && query.next()) {
             if (!query.value(1).toString().startsWith(key))
                 break;

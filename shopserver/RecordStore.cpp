@@ -7,7 +7,6 @@
 #include "TavrinLieferschein.h"
 #include "TavrinRechnung.h"
 
-#include <QSqlError>
 #include <QVariant>
 
 namespace {
@@ -160,10 +159,8 @@ RecordStore::datensaetze(int kundennummer, int typ, int id, bool mitPositionen) 
     query.bindValue(1, typ);
     if (id > 0)
         query.bindValue(2, id);
-    if (!query.exec()) {
-        qWarning().noquote() << "Datensätze:" << query.lastError().text();
+    if (!StatementCache::ausfuehren(query))
         return result;
-    }
     while (query.next()) {
         std::unique_ptr<TavrinDatensatz> d = neuerDatensatz(typ);
         d->setId(query.value(0).toInt());

@@ -16,7 +16,7 @@ public:
     // does not prepare is reported on the debug output and fails when executed.
     QSqlQuery &query(const QString &sql) const;
 
-    // Executes a writing statement; a failure is reported on the debug output.
+    // Executes a statement; a failure is reported on the debug output.
     static bool ausfuehren(QSqlQuery &query);
     // A text for a NOT NULL column: a null QString would be bound as NULL.
     static QString text(const QString &text);
