@@ -23,7 +23,8 @@ TavrinConfig haendlerKonfiguration();
 // The dealer's logo as PNG.
 QByteArray logoPng();
 
-// Writes the demo customers and configuration; false when the database refused a write.
+// Writes the demo customers, configuration, catalogue and records; false when the database
+// refused a write.
 bool fill(ShopDatabase &database);
 
 } // namespace DemoData

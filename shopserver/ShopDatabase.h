@@ -8,8 +8,8 @@
 #include <QString>
 
 // The reference shop server's data in one SQLite file: the customers (with salted password
-// hashes only) and the dealer configuration. Later request handlers add their own tables
-// through the schema upgrade in open().
+// hashes only) and the dealer configuration; open() also creates the tables of the catalogue
+// and the record store, which keep their data in the same file.
 class ShopDatabase final
 {
     Q_DISABLE_COPY_MOVE(ShopDatabase)
