@@ -23,8 +23,7 @@ QDomDocument AuftragsAnfragen::toDocument() const
             e.setAttribute(QStringLiteral("druckausgabe"), QStringLiteral("pdf"));
         else if (eintrag.druckausgabe == Seitenbilder)
             e.setAttribute(QStringLiteral("druckausgabe"), QStringLiteral("qt"));
-        e.setAttribute(QStringLiteral("positionen"),
-                       eintrag.positionen ? QStringLiteral("T") : QStringLiteral("F"));
+        e.setAttribute(QStringLiteral("positionen"), flagText(eintrag.positionen));
         root.appendChild(e);
     }
     return document;
@@ -50,7 +49,7 @@ AuftragsAnfragen AuftragsAnfragen::fromDocument(const QDomDocument &document)
                                  : druck == QLatin1String("qt") ? Seitenbilder
                                                                 : KeineDruckausgabe;
         result.add(typ, e.attribute(QStringLiteral("id")).toInt(), druckausgabe,
-                   e.attribute(QStringLiteral("positionen")) == QLatin1String("T"));
+                   flagValue(e.attribute(QStringLiteral("positionen"))));
     }
     return result;
 }

@@ -79,16 +79,6 @@ int feldIndex(QStringView name)
     return -1;
 }
 
-bool flag(const QString &text)
-{
-    return text == QLatin1String("T");
-}
-
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("T") : QStringLiteral("F");
-}
-
 // Sets one field from its wire text; present attributes only, so that missing ones keep the
 // defaults of a new article.
 void setFeld(TavrinArtikel &a, int feld, const QString &v)
@@ -128,7 +118,7 @@ void setFeld(TavrinArtikel &a, int feld, const QString &v)
         a.setLieferantlagermeldung(v);
         break;
     case Hasonlinelieferant:
-        a.setHasonlinelieferant(flag(v));
+        a.setHasonlinelieferant(flagValue(v));
         break;
     case Listenpreis:
         a.setListenpreis(Preis::fromHundredths(v));
@@ -137,7 +127,7 @@ void setFeld(TavrinArtikel &a, int feld, const QString &v)
         a.setPfand(Preis::fromHundredths(v));
         break;
     case Altteiltausch:
-        a.setAltteiltausch(flag(v));
+        a.setAltteiltausch(flagValue(v));
         break;
     case Mwst:
         a.setMwst(Prozent::fromHundredths(v));
@@ -161,7 +151,7 @@ void setFeld(TavrinArtikel &a, int feld, const QString &v)
         a.setEinzelgewicht(Menge::fromHundredths(v, Menge::Gramm));
         break;
     case Kalkuliert:
-        a.setKalkuliert(flag(v));
+        a.setKalkuliert(flagValue(v));
         break;
     case Datumvon:
         a.setDatumvon(dateFromText(v));

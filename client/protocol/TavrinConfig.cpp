@@ -14,22 +14,15 @@
 
 namespace {
 
-const QString T = QStringLiteral("T");
-
 // Flags are true only for the text "T"; some flags accept it in any case.
 bool exactFlag(const QDomElement &element, const QString &attribute)
 {
-    return element.attribute(attribute) == T;
+    return flagValue(element.attribute(attribute));
 }
 
 bool anyCaseFlag(const QDomElement &element, const QString &attribute)
 {
-    return element.attribute(attribute).compare(T, Qt::CaseInsensitive) == 0;
-}
-
-QString flagText(bool on)
-{
-    return on ? T : QStringLiteral("F");
+    return flagValue(element.attribute(attribute).toUpper());
 }
 
 // An integer attribute; a text that is no integer (or none at all) reads as 0.

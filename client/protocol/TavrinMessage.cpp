@@ -102,6 +102,16 @@ QString requestTypeName(int type)
     }
 }
 
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+bool flagValue(const QString &text)
+{
+    return text == QLatin1String("T");
+}
+
 QString TavrinMessage::clientVersionText()
 {
     return QStringLiteral("1.5");

@@ -38,6 +38,10 @@ QDomDocument createXmlDocument(const QString &rootName);
 // unknown codes.
 QString requestTypeName(int type);
 
+// Flags travel as "T" (true) and "F" (false); flagValue is true only for the text "T".
+QString flagText(bool on);
+bool flagValue(const QString &text);
+
 // The envelope around every document exchanged with the shop server: a root element
 // "tavrin" with the protocol and client versions, the log-on data and, in answers, an error
 // message; and one child "content" whose attribute "value" holds the actual request or
