@@ -114,7 +114,7 @@ bool flagValue(const QString &text)
 
 QString TavrinMessage::clientVersionText()
 {
-    return QStringLiteral("1.5");
+    return QString::number(ClientVersion);
 }
 
 TavrinMessage::TavrinMessage(Kind kind)
