@@ -246,7 +246,7 @@ QDomDocument TavrinConfig::toDocument() const
         element.setAttribute(QStringLiteral("preis"),
                              fee.feeForWeight(Menge(0.0, Menge::Gramm)).toHundredths());
         for (const TavrinZustellgebuehr::Staffel &tier : fee.staffel()) {
-            if (Hundredths::round(tier.gewicht.value()) == 0)
+            if (tier.gewicht.isZero())
                 continue;
             QDomElement staffel = appendElement(document, element, QStringLiteral("staffel"));
             staffel.setAttribute(QStringLiteral("gewicht"), tier.gewicht.toHundredths());
