@@ -5,11 +5,21 @@
 #include <QDeadlineTimer>
 #include <QDir>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 ShopServerProcess::ShopServerProcess(QObject *parent)
     : QObject(parent)
     , m_address(TestEnvironment::loopbackHost())
 {
     connect(&m_process, &QProcess::readyReadStandardError, this, &ShopServerProcess::collectLog);
+#ifdef Q_OS_LINUX
+    // A server whose test dies (a crash, a time-out) ends with it instead of keeping the
+    // test's address, where it would make the next run of the test fail.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
 }
 
 ShopServerProcess::~ShopServerProcess()
