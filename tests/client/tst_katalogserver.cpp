@@ -232,11 +232,11 @@ void TestKatalogServer::historyOfTheCustomer()
 
     m_settings->setKundennummer(Profile, 10002);
     m_settings->setPasswort(Profile, QStringLiteral("lindner"));
-    const AuftragsListe fremd(auftraege(eine));
+    const TavrinMessage fremd = auftraege(eine);
     m_settings->setKundennummer(Profile, 10001);
     m_settings->setPasswort(Profile, QStringLiteral("berger"));
-    for (const TavrinBestellung &b : fremd.bestellungen())
-        QCOMPARE(b.kundennummer(), 10002);
+    QCOMPARE(fremd.content().documentElement().tagName(), QStringLiteral("auftragsliste"));
+    QVERIFY(AuftragsListe(fremd).bestellungen().isEmpty());
 }
 
 void TestKatalogServer::printRequestWithoutPositions()

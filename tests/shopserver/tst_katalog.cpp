@@ -339,7 +339,9 @@ void TestKatalog::replacementsStartWithTheArticle()
     q.hinzufuegen(0, Suchtyp::Ersatzartikel);
     q.setArtikelId(0, 1);
     const ArticleQueryHandler handler(*m_catalogue, {});
-    for (const TavrinArtikel &a : antwortLesen(handler.beantworten(Kunde, q.toDocument())))
+    const QList<TavrinArtikel> antwort = antwortLesen(handler.beantworten(Kunde, q.toDocument()));
+    QCOMPARE(antwort.size(), 3);
+    for (const TavrinArtikel &a : antwort)
         QVERIFY(a.kalkuliert());
 }
 
