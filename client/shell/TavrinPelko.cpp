@@ -368,7 +368,9 @@ void TavrinPelko::slotEinstellungen()
 
 void TavrinPelko::slotVerhalten()
 {
-    // The behaviour of the workstation is guarded by the current profile's password.
+    // The behaviour of the workstation is guarded by the current profile's password, read
+    // from the keyring once for all attempts.
+    const QString kundenpasswort = PelkoSettings::instance()->passwort();
     for (;;) {
         bool ok = false;
         const QString passwort = QInputDialog::getText(
@@ -376,7 +378,7 @@ void TavrinPelko::slotVerhalten()
             QLineEdit::Password, QString(), &ok);
         if (!ok)
             return;
-        if (passwort == PelkoSettings::instance()->passwort())
+        if (passwort == kundenpasswort)
             break;
         InfoBox::warning(tr("Falsche Eingabe des Kundenpassworts."));
     }
