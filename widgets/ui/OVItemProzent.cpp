@@ -11,7 +11,7 @@ void OVItemProzent::setProzent(const Prozent &value)
     m_text = value.toText(true);
 }
 
-// Unreadable percentages hold 0, so they compare equal to each other here as well.
+// Unreadable percentages hold 0, so two of them are equal.
 int OVItemProzent::compare(const OVItem &other) const
 {
     if (!sameKind(other))
