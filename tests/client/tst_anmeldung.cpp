@@ -90,6 +90,7 @@ class TestAnmeldung : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void oneProfileLogsOnWithoutDialog();
@@ -147,6 +148,13 @@ void TestAnmeldung::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     PelkoSettings::instance();
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+// The settings store writes what is still pending when the process ends, after the temporary
+// folder has gone, and would make the folder anew; written now, it leaves nothing behind.
+void TestAnmeldung::cleanupTestCase()
+{
+    PelkoSettings::instance()->sync();
 }
 
 void TestAnmeldung::init()

@@ -35,6 +35,7 @@ class TestDlgPelkoEinstellungen : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void opensWithoutProfiles();
@@ -80,6 +81,13 @@ void TestDlgPelkoEinstellungen::initTestCase()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     s = PelkoSettings::instance();
+}
+
+// The settings store writes what is still pending when the process ends, after the temporary
+// folder has gone, and would make the folder anew; written now, it leaves nothing behind.
+void TestDlgPelkoEinstellungen::cleanupTestCase()
+{
+    PelkoSettings::instance()->sync();
 }
 
 void TestDlgPelkoEinstellungen::init()

@@ -51,6 +51,7 @@ class TestDlgPelkoVerhalten : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void showsStoredSwitchesAndServerRates();
@@ -81,6 +82,13 @@ void TestDlgPelkoVerhalten::initTestCase()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     s = PelkoSettings::instance();
+}
+
+// The settings store writes what is still pending when the process ends, after the temporary
+// folder has gone, and would make the folder anew; written now, it leaves nothing behind.
+void TestDlgPelkoVerhalten::cleanupTestCase()
+{
+    PelkoSettings::instance()->sync();
 }
 
 void TestDlgPelkoVerhalten::init()

@@ -77,6 +77,7 @@ class TestTavrinPelko : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void layout();
@@ -120,6 +121,13 @@ void TestTavrinPelko::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     PelkoSettings::instance()->setKeychainService(
         QStringLiteral("TavrinPelko-tst_tavrinpelko-%1").arg(QCoreApplication::applicationPid()));
+}
+
+// The settings store writes what is still pending when the process ends, after the temporary
+// folder has gone, and would make the folder anew; written now, it leaves nothing behind.
+void TestTavrinPelko::cleanupTestCase()
+{
+    PelkoSettings::instance()->sync();
 }
 
 void TestTavrinPelko::init()
