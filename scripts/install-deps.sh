@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-translations-l10n
   libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev libcurl4-openssl-dev
   qt6-qpa-plugins
   gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth x11-apps imagemagick
