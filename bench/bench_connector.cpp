@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
 
     auto viaConnector = [] {
         PelkoConnector connector{TavrinMessage()};
-        return connector.send(TavrinConfigRequest) && connector.response().hasRoot();
+        return connector.send(TavrinRequestType::Config) && connector.response().hasRoot();
     };
     auto bare = [&body, &url] {
         QNetworkAccessManager http;

@@ -52,7 +52,7 @@ else
     echo "Reference shop server with demo data on 127.0.0.1:8228 (log: $log)."
 fi
 
-"$build/bin/tavrinpelko-demoprofil" --server 127.0.0.1
+printf '%s\n' berger | "$build/bin/tavrinpelko-demoprofil" --server 127.0.0.1 --kundennummer 10001
 
 client="$build/bin/tavrinpelko"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

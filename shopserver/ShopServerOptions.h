@@ -1,3 +1,4 @@
+#include "PelkoVersion.h"
 #pragma once
 
 #include <QHostAddress>
@@ -19,7 +20,7 @@ public:
     QString databasePath;
     bool demoData = true;
     // The current client version announced in "pelkoversion" of every answer.
-    QString clientVersion = QStringLiteral("1.5");
+    QString clientVersion = QLatin1String(PelkoVersion::Text);
     // Every answer is held back this long (without blocking other connections).
     int delayMs = 0;
     // When set, every request is answered with this error message.

@@ -1,6 +1,7 @@
 #include "DlgPelkoAbout.h"
 
 #include "DesktopOpener.h"
+#include "PelkoVersion.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -22,7 +23,7 @@ DlgPelkoAbout::DlgPelkoAbout(QWidget *parent)
     grid->setObjectName(QStringLiteral("gridLayout"));
     main->addLayout(grid);
 
-    auto *version = new QLabel(tr("Tavrin pelko\nVersion 1.5"), this);
+    auto *version = new QLabel(tr("Tavrin pelko\nVersion %1").arg(QLatin1String(PelkoVersion::Text)), this);
     version->setObjectName(QStringLiteral("Lblf_kalvus"));
     version->setWordWrap(true);
     QFont titleFont = version->font();

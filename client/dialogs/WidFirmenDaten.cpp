@@ -115,7 +115,7 @@ void WidFirmenDaten::setConfig(const TavrinConfig &config)
     const QString mailto = QStringLiteral("mailto:");
     m_email->setText(linkHtml(config.email(), mailto, {mailto}));
 
-    QPixmap picture = config.logoPixmap();
+    QPixmap picture = OVPixmap(config.logo());
     if (picture.isNull())
         picture = QPixmap(m_fallbackPicture);
     if (!picture.isNull()) {

@@ -14,6 +14,7 @@
 #include "WidFirmenDaten.h"
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
+#include "PelkoVersion.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -48,9 +49,14 @@ TavrinPelko::TavrinPelko(QWidget *parent)
 {
     showSplash();
     PelkoSettings::instance()->setTavrinPelkoUpdate(false);
+    connect(PelkoSettings::instance(), &PelkoSettings::passwordUnprotected, this, [] {
+        InfoBox::warning(tr("Das Passwort konnte nicht geschützt gespeichert werden, weil kein "
+                            "Schlüsselbund des Systems erreichbar ist.<br>Es gilt nur bis zum "
+                            "Ende dieser Sitzung und wird danach erneut abgefragt."));
+    });
 
     buildLayout();
-    setWindowTitle(tr("Tavrin pelko - Version 1.5"));
+    setWindowTitle(tr("Tavrin pelko - Version %1").arg(QLatin1String(PelkoVersion::Text)));
     resetArticleTabs();
 
     firmenDaten->hide();
@@ -91,7 +97,7 @@ void TavrinPelko::showSplash()
                           QStringLiteral("/../images/tavrinsplash.png"));
     splash = std::make_unique<QSplashScreen>(picture, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     splash->setObjectName(QStringLiteral("splash"));
-    splash->showMessage(tr("Version 1.5") + QLatin1Char('\n') +
+    splash->showMessage(tr("Version %1").arg(QLatin1String(PelkoVersion::Text)) + QLatin1Char('\n') +
                             tr("Ein Programm von Orvanta für den Teilehandel"),
                         Qt::AlignBottom | Qt::AlignHCenter, QColor(QStringLiteral("#2c5b78")));
     splash->show();
@@ -266,7 +272,7 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
         // The send keeps the event loop running; the menus would start a second log-on
         // nested inside this one.
         menuBar()->setEnabled(false);
-        const bool sent = connector.send(TavrinConfigRequest);
+        const bool sent = connector.send(TavrinRequestType::Config);
         menuBar()->setEnabled(true);
         if (!sent) {
             firmenDaten->hide();

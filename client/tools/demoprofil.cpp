@@ -1,14 +1,15 @@
 // tavrinpelko-demoprofil: gives a user without any connection profile the profile "Demo" for
-// the reference shop server and its first demo customer, written through the client's own
-// settings store (the password into the keyring). Existing profiles are never touched.
+// the reference shop server and one of its demo customers, written through the client's own
+// settings store (the password, read from standard input, into the keyring). Existing
+// profiles are never touched.
 
-#include "DemoData.h"
 #include "KeychainSecretStore.h"
 #include "PelkoSettings.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -41,9 +42,7 @@ bool keyringReachable(const QString &service)
 
 int main(int argc, char *argv[])
 {
-    // The tool shows no window; the settings store only needs the application object.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(DemoProfil::tr(
@@ -54,7 +53,21 @@ int main(int argc, char *argv[])
         QStringLiteral("server"), DemoProfil::tr("Adresse des Shopservers (Vorgabe 127.0.0.1)."),
         DemoProfil::tr("adresse"), QStringLiteral("127.0.0.1"));
     parser.addOption(serverOption);
+    const QCommandLineOption kundeOption(
+        QStringLiteral("kundennummer"), DemoProfil::tr("Kundennummer (Vorgabe 10001)."),
+        DemoProfil::tr("nummer"), QStringLiteral("10001"));
+    parser.addOption(kundeOption);
     parser.process(app);
+
+    bool ok = false;
+    const int kundennummer = parser.value(kundeOption).toInt(&ok);
+    if (!ok || kundennummer <= 0) {
+        print(DemoProfil::tr("Ungültige Kundennummer: %1").arg(parser.value(kundeOption)));
+        return 2;
+    }
+    // The password comes on standard input, so that it appears in no process list.
+    QTextStream input(stdin);
+    const QString passwort = input.readLine().trimmed();
 
     PelkoSettings *settings = PelkoSettings::instance();
     if (settings->profileCount() > 0) {
@@ -63,21 +76,24 @@ int main(int argc, char *argv[])
     }
 
     const QString profile = QStringLiteral("Demo");
-    const DemoData::Kunde kunde = DemoData::kunden().first();
     settings->setServer(profile, parser.value(serverOption));
-    settings->setKundennummer(profile, kunde.kundennummer);
-    if (keyringReachable(settings->keychainService())) {
-        settings->setPasswort(profile, kunde.passwort);
+    settings->setKundennummer(profile, kundennummer);
+    if (passwort.isEmpty()) {
+        print(DemoProfil::tr("Profil „Demo“ angelegt: Server %1, Kundennummer %2, ohne Passwort.")
+                  .arg(parser.value(serverOption))
+                  .arg(kundennummer));
+    } else if (keyringReachable(settings->keychainService())) {
+        settings->setPasswort(profile, passwort);
         print(DemoProfil::tr("Profil „Demo“ angelegt: Server %1, Kundennummer %2.")
                   .arg(parser.value(serverOption))
-                  .arg(kunde.kundennummer));
+                  .arg(kundennummer));
     } else {
         print(
             DemoProfil::tr("Profil „Demo“ angelegt: Server %1, Kundennummer %2. Kein Schlüsselbund "
                            "erreichbar: Das Passwort „%3“ bitte beim Anmelden eingeben.")
                 .arg(parser.value(serverOption))
-                .arg(kunde.kundennummer)
-                .arg(kunde.passwort));
+                .arg(kundennummer)
+                .arg(passwort));
     }
     settings->sync();
     return 0;

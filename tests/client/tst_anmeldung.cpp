@@ -9,6 +9,7 @@
 #include "TavrinConfig.h"
 #include "TavrinPelko.h"
 #include "TestEnvironment.h"
+#include "TestHelpers.h"
 #include "WidFirmenDaten.h"
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
@@ -59,12 +60,6 @@ bool splashVisible()
             return true;
     }
     return false;
-}
-
-template<typename T>
-T *child(const QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QString::fromLatin1(name));
 }
 
 void clickOk(QDialog *dialog)

@@ -2,6 +2,7 @@
 #include "DlgPelkoEinstellungen.h"
 #include "MemorySecretStore.h"
 #include "PelkoSettings.h"
+#include "TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,14 +60,9 @@ private:
         return QSettings(QStringLiteral("Orvanta"), QStringLiteral("TavrinPelko"));
     }
     static void store(const Profil &profil);
-    template<typename T>
-    static T *child(const DlgPelkoEinstellungen &dialog, const char *name)
-    {
-        return dialog.findChild<T *>(QString::fromLatin1(name));
-    }
     static QLineEdit *field(const DlgPelkoEinstellungen &dialog, const char *name)
     {
-        return child<QLineEdit>(dialog, name);
+        return child<QLineEdit>(&dialog, name);
     }
     // Fills the fields of the selected row as the user would.
     static void fill(const DlgPelkoEinstellungen &dialog, const Profil &profil);
@@ -118,24 +114,24 @@ void TestDlgPelkoEinstellungen::opensWithoutProfiles()
     DlgPelkoEinstellungen dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Einstellungen"));
     QCOMPARE(dialog.size(), QSize(705, 497));
-    auto *list = child<QListWidget>(dialog, "ListWidget");
+    auto *list = child<QListWidget>(&dialog, "ListWidget");
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Standardprofil"));
     QCOMPARE(list->currentRow(), 0);
-    QVERIFY(child<QGroupBox>(dialog, "Group_profil")->isEnabled());
+    QVERIFY(child<QGroupBox>(&dialog, "Group_profil")->isEnabled());
     QCOMPARE(field(dialog, "Lineed_profilname")->text(), QStringLiteral("Standardprofil"));
     QCOMPARE(field(dialog, "Lineed_kundennummer")->text(), QString());
     QVERIFY(field(dialog, "Lineed_passwort")->echoMode() == QLineEdit::Password);
     QVERIFY(field(dialog, "Lineed_proxy_passwort")->echoMode() == QLineEdit::Password);
-    QVERIFY(!child<QGroupBox>(dialog, "GroupBox_proxy")->isChecked());
-    QVERIFY(child<QPushButton>(dialog, "But_ok")->isDefault());
-    QVERIFY(!child<QPushButton>(dialog, "But_suchen")->autoDefault());
+    QVERIFY(!child<QGroupBox>(&dialog, "GroupBox_proxy")->isChecked());
+    QVERIFY(child<QPushButton>(&dialog, "But_ok")->isDefault());
+    QVERIFY(!child<QPushButton>(&dialog, "But_suchen")->autoDefault());
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.focusWidget(), field(dialog, "Lineed_server"));
 
-    child<QPushButton>(dialog, "But_neu")->click();
+    child<QPushButton>(&dialog, "But_neu")->click();
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QStringLiteral("Neues Profil 1"));
     QCOMPARE(list->currentRow(), 1);
@@ -169,7 +165,7 @@ void TestDlgPelkoEinstellungen::opensWithStoredProfiles()
     s->setCurrentProfile(current);
 
     DlgPelkoEinstellungen dialog;
-    auto *list = child<QListWidget>(dialog, "ListWidget");
+    auto *list = child<QListWidget>(&dialog, "ListWidget");
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Lager"));
     QCOMPARE(list->currentRow(), selected);
@@ -180,7 +176,7 @@ void TestDlgPelkoEinstellungen::opensWithStoredProfiles()
     QCOMPARE(field(dialog, "Lineed_passwort")->text(), QStringLiteral("pw"));
     QCOMPARE(field(dialog, "Lineed_tecdoc_warenkorb")->text(),
              QDir::toNativeSeparators(QStringLiteral("/daten/korb.TXT")));
-    QVERIFY(child<QGroupBox>(dialog, "GroupBox_proxy")->isChecked());
+    QVERIFY(child<QGroupBox>(&dialog, "GroupBox_proxy")->isChecked());
     QCOMPARE(field(dialog, "Lineed_proxy_server")->text(), QStringLiteral("proxy.example"));
     QCOMPARE(field(dialog, "Lineed_proxy_port")->text(), QStringLiteral("3128"));
     QCOMPARE(field(dialog, "Lineed_proxy_benutzer")->text(), QStringLiteral("anna"));
@@ -192,7 +188,7 @@ void TestDlgPelkoEinstellungen::editsFollowTheSelectedRow()
     store({QStringLiteral("Lager"), QStringLiteral("shop.example"), 17, QStringLiteral("geheim")});
     store({QStringLiteral("Werkstatt"), QStringLiteral("10.0.0.5"), 4711, QStringLiteral("pw")});
     DlgPelkoEinstellungen dialog;
-    auto *list = child<QListWidget>(dialog, "ListWidget");
+    auto *list = child<QListWidget>(&dialog, "ListWidget");
     list->setCurrentRow(1);
     QTest::keyClicks(field(dialog, "Lineed_profilname"), QStringLiteral(" Nord "));
     QCOMPARE(list->item(1)->text(), QStringLiteral("Werkstatt Nord"));
@@ -211,7 +207,7 @@ void TestDlgPelkoEinstellungen::editsFollowTheSelectedRow()
     QCOMPARE(s->server(QStringLiteral("Werkstatt")), QStringLiteral("10.0.0.5"));
 
     DialogAnswerer noBox;
-    child<QPushButton>(dialog, "But_ok")->click();
+    child<QPushButton>(&dialog, "But_ok")->click();
     QVERIFY(noBox.allAnswered());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(s->profileNames(), (QStringList{"Lager", "Werkstatt Nord"}));
@@ -276,15 +272,15 @@ void TestDlgPelkoEinstellungen::okRefuses()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0)
-            child<QPushButton>(dialog, "But_neu")->click();
+            child<QPushButton>(&dialog, "But_neu")->click();
         fill(dialog, rows.at(i));
     }
-    auto *list = child<QListWidget>(dialog, "ListWidget");
+    auto *list = child<QListWidget>(&dialog, "ListWidget");
     list->setCurrentRow(0);
 
     DialogAnswerer answers;
     answers.expectMessageBox(0);
-    child<QPushButton>(dialog, "But_ok")->click();
+    child<QPushButton>(&dialog, "But_ok")->click();
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.lastIcon(), QMessageBox::Critical);
     QCOMPARE(answers.lastText(), message);
@@ -305,20 +301,20 @@ void TestDlgPelkoEinstellungen::okWritesProfilesAndProxy()
     s->setKundennummer(QStringLiteral("Alt"), 1);
 
     DlgPelkoEinstellungen dialog;
-    auto *list = child<QListWidget>(dialog, "ListWidget");
-    child<QPushButton>(dialog, "But_loeschen")->click();
+    auto *list = child<QListWidget>(&dialog, "ListWidget");
+    child<QPushButton>(&dialog, "But_loeschen")->click();
     QCOMPARE(list->count(), 0);
-    child<QPushButton>(dialog, "But_neu")->click();
+    child<QPushButton>(&dialog, "But_neu")->click();
     QCOMPARE(list->item(0)->text(), QStringLiteral("Neues Profil"));
     // The same customer number on two different servers is fine.
     fill(dialog, {QStringLiteral("Nord"), QStringLiteral("nord.example"), 10001,
                   QStringLiteral(" mit Leerzeichen ")});
-    child<QPushButton>(dialog, "But_neu")->click();
+    child<QPushButton>(&dialog, "But_neu")->click();
     fill(dialog,
          {QStringLiteral("Süd"), QStringLiteral("sued.example"), 10001, QStringLiteral("süd")});
     list->setCurrentRow(0);
 
-    auto *proxy = child<QGroupBox>(dialog, "GroupBox_proxy");
+    auto *proxy = child<QGroupBox>(&dialog, "GroupBox_proxy");
     proxy->setChecked(true);
     field(dialog, "Lineed_proxy_server")->setText(QStringLiteral("proxy.example"));
     field(dialog, "Lineed_proxy_port")->clear();
@@ -326,7 +322,7 @@ void TestDlgPelkoEinstellungen::okWritesProfilesAndProxy()
     field(dialog, "Lineed_proxy_passwort")->setText(QStringLiteral("pp"));
 
     DialogAnswerer noBox;
-    child<QPushButton>(dialog, "But_ok")->click();
+    child<QPushButton>(&dialog, "But_ok")->click();
     QVERIFY(noBox.allAnswered());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 
@@ -351,8 +347,8 @@ void TestDlgPelkoEinstellungen::deletingEveryRowRemovesAllProfiles()
     s->setCurrentProfile(QStringLiteral("B"));
 
     DlgPelkoEinstellungen dialog;
-    auto *list = child<QListWidget>(dialog, "ListWidget");
-    auto *loeschen = child<QPushButton>(dialog, "But_loeschen");
+    auto *list = child<QListWidget>(&dialog, "ListWidget");
+    auto *loeschen = child<QPushButton>(&dialog, "But_loeschen");
     loeschen->click();
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->currentRow(), 0);
@@ -360,13 +356,13 @@ void TestDlgPelkoEinstellungen::deletingEveryRowRemovesAllProfiles()
     QCOMPARE(field(dialog, "Lineed_passwort")->text(), QStringLiteral("pa"));
     loeschen->click();
     QCOMPARE(list->count(), 0);
-    QVERIFY(!child<QGroupBox>(dialog, "Group_profil")->isEnabled());
+    QVERIFY(!child<QGroupBox>(&dialog, "Group_profil")->isEnabled());
     QCOMPARE(field(dialog, "Lineed_profilname")->text(), QString());
     QCOMPARE(field(dialog, "Lineed_passwort")->text(), QString());
     loeschen->click();
 
     DialogAnswerer noBox;
-    child<QPushButton>(dialog, "But_ok")->click();
+    child<QPushButton>(&dialog, "But_ok")->click();
     QVERIFY(noBox.allAnswered());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(s->profileCount(), 0);
@@ -382,14 +378,14 @@ void TestDlgPelkoEinstellungen::cancelLeavesStoreUntouched()
         DlgPelkoEinstellungen dialog;
         field(dialog, "Lineed_profilname")->setText(QStringLiteral("B"));
         field(dialog, "Lineed_passwort")->setText(QStringLiteral("neu"));
-        child<QPushButton>(dialog, "But_neu")->click();
-        child<QGroupBox>(dialog, "GroupBox_proxy")->setChecked(true);
-        child<QPushButton>(dialog, "But_abbrechen")->click();
+        child<QPushButton>(&dialog, "But_neu")->click();
+        child<QGroupBox>(&dialog, "GroupBox_proxy")->setChecked(true);
+        child<QPushButton>(&dialog, "But_abbrechen")->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
     {
         DlgPelkoEinstellungen dialog;
-        child<QPushButton>(dialog, "But_loeschen")->click();
+        child<QPushButton>(&dialog, "But_loeschen")->click();
         dialog.reject();
     }
     QCOMPARE(s->profileNames(), QStringList{"A"});
@@ -420,7 +416,7 @@ void TestDlgPelkoEinstellungen::profileNameTakesNoKeySeparator()
     fill(dialog, {name->text(), QStringLiteral("nord.example"), 7, QStringLiteral("pw")});
 
     DialogAnswerer noBox;
-    child<QPushButton>(dialog, "But_ok")->click();
+    child<QPushButton>(&dialog, "But_ok")->click();
     QVERIFY(noBox.allAnswered());
     QCOMPARE(s->profileNames(), QStringList{QStringLiteral("NordSuedOst")});
     QCOMPARE(s->currentProfile(), QStringLiteral("NordSuedOst"));
@@ -468,14 +464,14 @@ void TestDlgPelkoEinstellungen::suchen()
     });
     answers.expectFileName(chosen);
     // The first answer only looks; the second chooses the file in the same dialog.
-    child<QPushButton>(dialog, "But_suchen")->click();
+    child<QPushButton>(&dialog, "But_suchen")->click();
     QVERIFY(answers.allAnswered());
     QCOMPARE(title, QStringLiteral("Warenkorbdatei wählen"));
     QCOMPARE(directory, fileExists ? QFileInfo(current).absolutePath() : QDir::rootPath());
     QCOMPARE(filters, QStringList{"*.TXT"});
     QCOMPARE(field(dialog, "Lineed_tecdoc_warenkorb")->text(), QDir::toNativeSeparators(chosen));
 
-    child<QPushButton>(dialog, "But_ok")->click();
+    child<QPushButton>(&dialog, "But_ok")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(s->tecDocWarenkorbFile(QStringLiteral("A")), QDir::fromNativeSeparators(chosen));
 }
@@ -485,7 +481,7 @@ void TestDlgPelkoEinstellungen::activatingRowConfirms()
     store({QStringLiteral("A"), QStringLiteral("a.example"), 1, QStringLiteral("pa")});
     store({QStringLiteral("B"), QStringLiteral("b.example"), 2, QStringLiteral("pb")});
     DlgPelkoEinstellungen dialog;
-    auto *list = child<QListWidget>(dialog, "ListWidget");
+    auto *list = child<QListWidget>(&dialog, "ListWidget");
     list->setCurrentRow(1);
     emit list->itemActivated(list->item(1));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));

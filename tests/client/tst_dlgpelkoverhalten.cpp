@@ -2,6 +2,7 @@
 #include "DlgPelkoVerhalten.h"
 #include "PelkoSettings.h"
 #include "TavrinConfig.h"
+#include "TestHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,12 +14,6 @@
 #include <QTest>
 
 namespace {
-
-template<typename T>
-T *child(const QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QString::fromLatin1(name));
-}
 
 QStringList itemTexts(const QComboBox *combo)
 {

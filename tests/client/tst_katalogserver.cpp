@@ -82,7 +82,7 @@ QList<TavrinArtikel> TestKatalogServer::anfragen(const ArtikelAnfragen &q)
     TavrinMessage request;
     request.setContent(q.toDocument());
     PelkoConnector connector(request);
-    if (!connector.send(TavrinArtikelanfrage))
+    if (!connector.send(TavrinRequestType::Artikelanfrage))
         return {};
     return artikelAusAntwort(connector.response().content());
 }
@@ -93,7 +93,7 @@ TavrinMessage TestKatalogServer::auftraege(const AuftragsAnfragen &q)
     TavrinMessage request;
     request.setContent(q.toDocument());
     PelkoConnector connector(request);
-    if (!connector.send(TavrinAuftragsanfrage))
+    if (!connector.send(TavrinRequestType::Auftragsanfrage))
         return TavrinMessage(TavrinMessage::Response);
     return connector.response();
 }
@@ -282,7 +282,7 @@ void TestKatalogServer::refusedRequests()
     DialogAnswerer answers;
     answers.expectMessageBox(0);
     PelkoConnector connector(request);
-    QVERIFY(!connector.send(TavrinArtikelanfrage));
+    QVERIFY(!connector.send(TavrinRequestType::Artikelanfrage));
     QVERIFY(answers.allAnswered());
     QVERIFY2(answers.lastText().contains(meldung), qPrintable(answers.lastText()));
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));

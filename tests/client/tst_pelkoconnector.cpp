@@ -178,7 +178,7 @@ void TestPelkoConnector::configArrivesWithStatusTextsAndWithoutBox()
     bool sendReturned = false;
     bool timerRanDuringSend = false;
     QTimer::singleShot(0, this, [&] { timerRanDuringSend = !sendReturned; });
-    QVERIFY(connector.send(TavrinConfigRequest));
+    QVERIFY(connector.send(TavrinRequestType::Config));
     sendReturned = true;
     QVERIFY(timerRanDuringSend);
     QVERIFY(noBox.allAnswered());
@@ -188,7 +188,7 @@ void TestPelkoConnector::configArrivesWithStatusTextsAndWithoutBox()
     QCOMPARE(config.firma(), QStringLiteral("Autoteile Hallberg GmbH"));
     QCOMPARE(config.zustellgebuehrCount(), 4);
     QVERIFY(!config.kurse().isEmpty());
-    QVERIFY(!config.logoPixmap().isNull());
+    QVERIFY(!OVPixmap(config.logo()).isNull());
 
     QStringList texts;
     for (const QList<QVariant> &arguments : std::as_const(states))
@@ -218,7 +218,7 @@ void TestPelkoConnector::envelopeCarriesTheProfilesLogOn()
     QCOMPARE(connector.request().content().documentElement().tagName(), QStringLiteral("leer"));
 
     // The version check goes to the root path; the server logs it without the password.
-    QVERIFY(connector.send(TavrinUpdateCheck));
+    QVERIFY(connector.send(TavrinRequestType::UpdateCheck));
     QCOMPARE(connector.response().clientVersion(), 1.5);
     QTRY_VERIFY(!m_server.logLines().filter(QStringLiteral("kunde=10002 anfrage=\"\"")).isEmpty());
     QVERIFY(m_server.logLines().filter(QStringLiteral("lindner")).isEmpty());
@@ -233,7 +233,7 @@ void TestPelkoConnector::wrongPasswordShowsTheServersError()
     DialogAnswerer answers;
     answers.expectMessageBox(0);
     PelkoConnector connector{TavrinMessage()};
-    QVERIFY(!connector.send(TavrinConfigRequest));
+    QVERIFY(!connector.send(TavrinRequestType::Config));
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.lastIcon(), QMessageBox::Critical);
     QCOMPARE(answers.lastTitle(), QStringLiteral("Fehler"));
@@ -297,7 +297,7 @@ void TestPelkoConnector::serverAnswers()
     for (int button : std::as_const(buttons))
         answers.expectMessageBox(button);
     PelkoConnector connector{TavrinMessage()};
-    QCOMPARE(connector.send(TavrinConfigRequest), sent);
+    QCOMPARE(connector.send(TavrinRequestType::Config), sent);
     QVERIFY(answers.allAnswered());
 
     QStringList shown;
@@ -335,7 +335,7 @@ void TestPelkoConnector::transportErrors()
     DialogAnswerer answers;
     answers.expectMessageBox(0);
     PelkoConnector connector{TavrinMessage()};
-    QVERIFY(!connector.send(TavrinConfigRequest));
+    QVERIFY(!connector.send(TavrinRequestType::Config));
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.lastText(), text);
     QCOMPARE(answers.lastIcon(), QMessageBox::Critical);
@@ -351,7 +351,7 @@ void TestPelkoConnector::silentServerTimesOutWithoutBox()
     PelkoConnector connector{TavrinMessage()};
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!connector.send(TavrinConfigRequest));
+    QVERIFY(!connector.send(TavrinRequestType::Config));
     QVERIFY2(timer.elapsed() < 4000, "send() waited for the answer instead of timing out");
     QVERIFY(noBox.allAnswered());
     QVERIFY(connector.httpErrorText().isEmpty());
@@ -372,7 +372,7 @@ void TestPelkoConnector::proxyGetsAbsoluteRequestWithCredentials()
 
     DialogAnswerer noBox;
     PelkoConnector connector{TavrinMessage()};
-    QVERIFY(connector.send(TavrinConfigRequest));
+    QVERIFY(connector.send(TavrinRequestType::Config));
     QVERIFY(noBox.allAnswered());
     QCOMPARE(proxy.requestLine,
              QByteArray("POST http://shop.hallberg.example:8228/config HTTP/1.1"));
@@ -391,7 +391,7 @@ void TestPelkoConnector::quittingDuringWaitEndsSendSilently()
     // user quits.
     QTimer::singleShot(0, qApp, [&] {
         timer.start();
-        sent = connector.send(TavrinConfigRequest);
+        sent = connector.send(TavrinRequestType::Config);
     });
     QTimer::singleShot(300, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -526,15 +527,12 @@ void TestPelkoSettings::failingSecretStoreKeepsPasswordForThisRun()
     QVERIFY(raw().contains(QStringLiteral("Profiles/Alt/Passwort")));
 
     {
-        // The warning comes once per run: this test's process sees it here or not at all.
-        DialogAnswerer answers;
-        answers.expectMessageBox(0);
+        // The store reports it once per run (the user interface warns): this test's process
+        // sees it here or not at all.
+        QSignalSpy unprotected(s, &PelkoSettings::passwordUnprotected);
         s->setPasswort(QStringLiteral("Werkstatt"), QStringLiteral("nur-heute"));
         s->setProxyPassword(QStringLiteral("proxy-heute"));
-        QVERIFY(answers.allAnswered());
-        QCOMPARE(answers.seen().size(), 1);
-        QCOMPARE(answers.lastIcon(), QMessageBox::Warning);
-        QCOMPARE(answers.lastTitle(), QStringLiteral("Warnung"));
+        QCOMPARE(unprotected.count(), 1);
     }
     QCOMPARE(s->passwort(QStringLiteral("Werkstatt")), QStringLiteral("nur-heute"));
     QCOMPARE(s->proxyPassword(), QStringLiteral("proxy-heute"));
@@ -595,15 +593,11 @@ void TestPelkoSettings::childWithoutSecretService()
 
     QCOMPARE(s->passwort(QStringLiteral("Alt")), QStringLiteral("alt-pw"));
     {
-        DialogAnswerer answers;
-        answers.expectMessageBox(0);
+        QSignalSpy unprotected(s, &PelkoSettings::passwordUnprotected);
         s->setKundennummer(QStringLiteral("Werkstatt"), 7);
         s->setPasswort(QStringLiteral("Werkstatt"), QStringLiteral("ohne-bus-1"));
         s->setProxyPassword(QStringLiteral("ohne-bus-2"));
-        QVERIFY(answers.allAnswered());
-        QCOMPARE(answers.seen().size(), 1);
-        QCOMPARE(answers.lastIcon(), QMessageBox::Warning);
-        QVERIFY(answers.lastText().contains(QLatin1String("Passwort")));
+        QCOMPARE(unprotected.count(), 1);
     }
     // The settings dialog and the log-on still have the passwords in this run.
     QCOMPARE(s->passwort(QStringLiteral("Werkstatt")), QStringLiteral("ohne-bus-1"));

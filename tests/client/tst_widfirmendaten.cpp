@@ -3,6 +3,7 @@
 #include "HexText.h"
 #include "RecordingDesktopOpener.h"
 #include "TavrinConfig.h"
+#include "TestHelpers.h"
 #include "WidFirmenDaten.h"
 
 #include <QBuffer>
@@ -14,12 +15,6 @@
 #include <QTest>
 
 namespace {
-
-template<typename T = QLabel>
-T *child(const QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QString::fromLatin1(name));
-}
 
 // A PNG picture of the size in hex text: red on the left, blue from x = 400 on.
 QString logoHex(int width, int height)
@@ -93,7 +88,7 @@ void TestWidFirmenDaten::layout()
     QStringList captions;
     for (const char *name : {"Lblf_firma", "Lblf_strasse", "Lblf_ort", "Lblf_website",
                              "Lblf_telefon", "Lblf_telefax", "Lblf_handy", "Lblf_email"})
-        captions.append(child(&panel, name)->text());
+        captions.append(child<QLabel>(&panel, name)->text());
     QCOMPARE(captions, (QStringList{"Firma:", "Straße:", "Ort:", "Website:", "Telefon:", "Telefax:",
                                     "Handy:", "Email:"}));
 
@@ -104,7 +99,7 @@ void TestWidFirmenDaten::layout()
     int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
     grid->getItemPosition(grid->indexOf(frame), &row, &column, &rowSpan, &columnSpan);
     QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({0, 4, 4, 1}));
-    QCOMPARE(child(&panel, "Lblv_image")->parentWidget(), frame);
+    QCOMPARE(child<QLabel>(&panel, "Lblv_image")->parentWidget(), frame);
 }
 
 void TestWidFirmenDaten::fillsAndOverwritesLabels()
@@ -112,19 +107,19 @@ void TestWidFirmenDaten::fillsAndOverwritesLabels()
     WidFirmenDaten panel;
     panel.setConfig(contactConfig());
     // Server texts are shown as they are, never as markup.
-    QCOMPARE(child(&panel, "Lblv_firma")->text(), QStringLiteral("Autoteile <Hallberg> & Söhne"));
-    QCOMPARE(child(&panel, "Lblv_firma")->textFormat(), Qt::PlainText);
-    QCOMPARE(child(&panel, "Lblv_strasse")->text(), QStringLiteral("Werkstraße 12"));
-    QCOMPARE(child(&panel, "Lblv_ort")->text(), QStringLiteral("34117 Kassel"));
-    QCOMPARE(child(&panel, "Lblv_telefon")->text(), QStringLiteral("0561 739 40-0"));
-    QCOMPARE(child(&panel, "Lblv_telefax")->text(), QStringLiteral("0561 739 40-99"));
-    QCOMPARE(child(&panel, "Lblv_handy")->text(), QStringLiteral("0171 739 40 00"));
+    QCOMPARE(child<QLabel>(&panel, "Lblv_firma")->text(), QStringLiteral("Autoteile <Hallberg> & Söhne"));
+    QCOMPARE(child<QLabel>(&panel, "Lblv_firma")->textFormat(), Qt::PlainText);
+    QCOMPARE(child<QLabel>(&panel, "Lblv_strasse")->text(), QStringLiteral("Werkstraße 12"));
+    QCOMPARE(child<QLabel>(&panel, "Lblv_ort")->text(), QStringLiteral("34117 Kassel"));
+    QCOMPARE(child<QLabel>(&panel, "Lblv_telefon")->text(), QStringLiteral("0561 739 40-0"));
+    QCOMPARE(child<QLabel>(&panel, "Lblv_telefax")->text(), QStringLiteral("0561 739 40-99"));
+    QCOMPARE(child<QLabel>(&panel, "Lblv_handy")->text(), QStringLiteral("0171 739 40 00"));
 
     panel.setConfig(TavrinConfig());
     for (const char *name : {"Lblv_firma", "Lblv_strasse", "Lblv_telefon", "Lblv_telefax",
                              "Lblv_handy", "Lblv_website", "Lblv_email"})
-        QCOMPARE(child(&panel, name)->text(), QString());
-    QCOMPARE(child(&panel, "Lblv_ort")->text(), QStringLiteral(" "));
+        QCOMPARE(child<QLabel>(&panel, name)->text(), QString());
+    QCOMPARE(child<QLabel>(&panel, "Lblv_ort")->text(), QStringLiteral(" "));
 }
 
 void TestWidFirmenDaten::links_data()
@@ -173,8 +168,8 @@ void TestWidFirmenDaten::links()
     config.setEmail(email);
     WidFirmenDaten panel;
     panel.setConfig(config);
-    QCOMPARE(child(&panel, "Lblv_website")->text(), websiteHtml);
-    QCOMPARE(child(&panel, "Lblv_email")->text(), emailHtml);
+    QCOMPARE(child<QLabel>(&panel, "Lblv_website")->text(), websiteHtml);
+    QCOMPARE(child<QLabel>(&panel, "Lblv_email")->text(), emailHtml);
 }
 
 void TestWidFirmenDaten::clickedLinksOpenOnTheDesktop()
@@ -186,7 +181,7 @@ void TestWidFirmenDaten::clickedLinksOpenOnTheDesktop()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
 
     for (const char *name : {"Lblv_website", "Lblv_email"}) {
-        QLabel *label = child(&panel, name);
+        QLabel *label = child<QLabel>(&panel, name);
         // The link starts at the left edge of the label.
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(4, label->height() / 2));
     }
@@ -227,7 +222,7 @@ void TestWidFirmenDaten::logo()
     panel.setConfig(config);
 
     auto *frame = child<QFrame>(&panel, "Frame_image");
-    const QPixmap pixmap = child(&panel, "Lblv_image")->pixmap();
+    const QPixmap pixmap = child<QLabel>(&panel, "Lblv_image")->pixmap();
     if (!shown.isValid()) {
         QVERIFY(frame->isHidden());
         QVERIFY(pixmap.isNull());
@@ -254,14 +249,14 @@ void TestWidFirmenDaten::about()
     DlgPelkoAbout dialog(&parent);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Über Tavrin pelko"));
     QCOMPARE(dialog.size(), QSize(461, 378));
-    QCOMPARE(child(&dialog, "Lblf_kalvus")->text(), QStringLiteral("Tavrin pelko\nVersion 1.5"));
-    QVERIFY(child(&dialog, "Lblf_kalvus")->wordWrap());
-    QLabel *picture = child(&dialog, "PixmapLabel");
+    QCOMPARE(child<QLabel>(&dialog, "Lblf_kalvus")->text(), QStringLiteral("Tavrin pelko\nVersion 1.5"));
+    QVERIFY(child<QLabel>(&dialog, "Lblf_kalvus")->wordWrap());
+    QLabel *picture = child<QLabel>(&dialog, "PixmapLabel");
     QVERIFY(!picture->pixmap().isNull());
     QCOMPARE(picture->alignment(), Qt::AlignRight | Qt::AlignVCenter);
-    QVERIFY(child(&dialog, "Lblf_hinweis")->text().contains(QStringLiteral("Orvanta")));
+    QVERIFY(child<QLabel>(&dialog, "Lblf_hinweis")->text().contains(QStringLiteral("Orvanta")));
 
-    QLabel *kontakt = child(&dialog, "Lblf_kontakt");
+    QLabel *kontakt = child<QLabel>(&dialog, "Lblf_kontakt");
     const QString html = kontakt->text();
     QVERIFY(html.contains(QStringLiteral("<b>Orvanta Software GmbH</b>")));
     QVERIFY(html.contains(QStringLiteral("href=\"mailto:info@orvanta.example\"")));

@@ -2,18 +2,12 @@
 #include "Suchtyp.h"
 #include "TavrinArtikel.h"
 #include "TavrinMessage.h"
+#include "TestHelpers.h"
 
 #include <QDomElement>
 #include <QTest>
 
 namespace {
-
-QDomDocument parse(const QString &text)
-{
-    QDomDocument document;
-    document.setContent(text);
-    return document;
-}
 
 // The serialised form of an article: two articles are equal when their forms are.
 QString form(const TavrinArtikel &artikel)

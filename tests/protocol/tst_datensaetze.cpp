@@ -5,19 +5,13 @@
 #include "TavrinBestellung.h"
 #include "TavrinLieferschein.h"
 #include "TavrinRechnung.h"
+#include "TestHelpers.h"
 
 #include "TavrinMessage.h"
 #include <QDomElement>
 #include <QTest>
 
 namespace {
-
-QDomDocument parse(const QString &text)
-{
-    QDomDocument document;
-    document.setContent(text);
-    return document;
-}
 
 QDomElement element(const QString &text)
 {

@@ -1,21 +1,15 @@
 #include "HexText.h"
 #include "Hundredths.h"
 #include "OVPixmap.h"
+#include "OVPixmap.h"
 #include "TavrinConfig.h"
+#include "TestHelpers.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
 
 namespace {
-
-QDomDocument parse(const QString &xml)
-{
-    QDomDocument document;
-    if (!document.setContent(xml))
-        qFatal("test document is no XML: %s", qPrintable(xml));
-    return document;
-}
 
 TavrinConfig configFrom(const QString &xml)
 {
@@ -389,11 +383,11 @@ void TestTavrinConfig::logoPixmap()
     QVERIFY(image.save(&buffer, "PNG"));
 
     TavrinConfig config;
-    QVERIFY(config.logoPixmap().isNull());
+    QVERIFY(OVPixmap(config.logo()).isNull());
     config.setLogo(bytesToHexText(png));
-    QCOMPARE(config.logoPixmap().size(), QSize(40, 20));
+    QCOMPARE(OVPixmap(config.logo()).size(), QSize(40, 20));
     config.setLogo(QStringLiteral("89504ZZ7"));
-    QVERIFY(config.logoPixmap().isNull());
+    QVERIFY(OVPixmap(config.logo()).isNull());
 }
 
 QTEST_MAIN(TestTavrinConfig)

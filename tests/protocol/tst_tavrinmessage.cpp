@@ -145,26 +145,26 @@ void TestTavrinMessage::contentSurvivesTheRoundTrip()
 void TestTavrinMessage::setClientActsOnRequestsOnly_data()
 {
     QTest::addColumn<QByteArray>("envelope");
-    QTest::addColumn<int>("clientType");
+    QTest::addColumn<TavrinClientType>("clientType");
     QTest::addColumn<QString>("client");
 
     const QByteArray request = TavrinMessage(TavrinMessage::Request).toBytes();
     const QByteArray answer = TavrinMessage(TavrinMessage::Response).toBytes();
-    QTest::addRow("pelko") << request << int(TavrinClientPelko) << QStringLiteral("pelko");
-    QTest::addRow("shop") << request << int(TavrinClientShop) << QStringLiteral("shop");
-    QTest::addRow("kalvus") << request << int(TavrinClientKalvus) << QStringLiteral("kalvus");
-    QTest::addRow("unknown code") << request << 4 << QString();
-    QTest::addRow("answer") << answer << int(TavrinClientPelko) << QString();
+    QTest::addRow("pelko") << request << (TavrinClientType::Pelko) << QStringLiteral("pelko");
+    QTest::addRow("shop") << request << (TavrinClientType::Shop) << QStringLiteral("shop");
+    QTest::addRow("kalvus") << request << (TavrinClientType::Kalvus) << QStringLiteral("kalvus");
+    QTest::addRow("unknown code") << request << TavrinClientType(4) << QString();
+    QTest::addRow("answer") << answer << (TavrinClientType::Pelko) << QString();
     QTest::addRow("type in capitals") << QByteArray("<tavrin type=\"REQUEST\"><content/></tavrin>")
-                                      << int(TavrinClientPelko) << QStringLiteral("pelko");
+                                      << (TavrinClientType::Pelko) << QStringLiteral("pelko");
     QTest::addRow("no type counts as answer")
-        << QByteArray("<tavrin><content/></tavrin>") << int(TavrinClientPelko) << QString();
+        << QByteArray("<tavrin><content/></tavrin>") << (TavrinClientType::Pelko) << QString();
 }
 
 void TestTavrinMessage::setClientActsOnRequestsOnly()
 {
     QFETCH(QByteArray, envelope);
-    QFETCH(int, clientType);
+    QFETCH(TavrinClientType, clientType);
     QFETCH(QString, client);
 
     TavrinMessage message = TavrinMessage::fromBytes(envelope);
@@ -190,7 +190,7 @@ void TestTavrinMessage::logOnDataIsTrimmedAndCopiesAreIndependent()
 
     TavrinMessage rootless = TavrinMessage::fromBytes("kaputt");
     rootless.setUsername(QStringLiteral("1"));
-    rootless.setClient(TavrinClientPelko);
+    rootless.setClient(TavrinClientType::Pelko);
     rootless.setContent(createXmlDocument(QStringLiteral("x")));
     QVERIFY(!rootless.hasRoot());
     QVERIFY(rootless.toBytes().isEmpty());
@@ -198,27 +198,27 @@ void TestTavrinMessage::logOnDataIsTrimmedAndCopiesAreIndependent()
 
 void TestTavrinMessage::requestTypeNames_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<TavrinRequestType>("type");
     QTest::addColumn<QString>("name");
-    QTest::addRow("update check") << -1 << QString();
-    QTest::addRow("config") << 0 << QStringLiteral("config");
-    QTest::addRow("artikelanfrage") << 1 << QStringLiteral("artikelanfrage");
-    QTest::addRow("angebotsauftrag") << 2 << QStringLiteral("angebotsauftrag");
-    QTest::addRow("bestellungsauftrag") << 3 << QStringLiteral("bestellungsauftrag");
-    QTest::addRow("auftragsanfrage") << 4 << QStringLiteral("auftragsanfrage");
-    QTest::addRow("auftragsdeaktivierung") << 5 << QStringLiteral("auftragsdeaktivierung");
-    QTest::addRow("auftragskonvertierung") << 6 << QStringLiteral("auftragskonvertierung");
-    QTest::addRow("auftragskundenwechsel") << 7 << QStringLiteral("auftragskundenwechsel");
-    QTest::addRow("createwebkunde") << 8 << QStringLiteral("createwebkunde");
-    QTest::addRow("updatewebkunde") << 9 << QStringLiteral("updatewebkunde");
-    QTest::addRow("zugangsdaten") << 10 << QStringLiteral("zugangsdaten");
-    QTest::addRow("unknown") << 11 << QString();
-    QTest::addRow("negative") << -2 << QString();
+    QTest::addRow("update check") << TavrinRequestType(-1) << QString();
+    QTest::addRow("config") << TavrinRequestType(0) << QStringLiteral("config");
+    QTest::addRow("artikelanfrage") << TavrinRequestType(1) << QStringLiteral("artikelanfrage");
+    QTest::addRow("angebotsauftrag") << TavrinRequestType(2) << QStringLiteral("angebotsauftrag");
+    QTest::addRow("bestellungsauftrag") << TavrinRequestType(3) << QStringLiteral("bestellungsauftrag");
+    QTest::addRow("auftragsanfrage") << TavrinRequestType(4) << QStringLiteral("auftragsanfrage");
+    QTest::addRow("auftragsdeaktivierung") << TavrinRequestType(5) << QStringLiteral("auftragsdeaktivierung");
+    QTest::addRow("auftragskonvertierung") << TavrinRequestType(6) << QStringLiteral("auftragskonvertierung");
+    QTest::addRow("auftragskundenwechsel") << TavrinRequestType(7) << QStringLiteral("auftragskundenwechsel");
+    QTest::addRow("createwebkunde") << TavrinRequestType(8) << QStringLiteral("createwebkunde");
+    QTest::addRow("updatewebkunde") << TavrinRequestType(9) << QStringLiteral("updatewebkunde");
+    QTest::addRow("zugangsdaten") << TavrinRequestType(10) << QStringLiteral("zugangsdaten");
+    QTest::addRow("unknown") << TavrinRequestType(11) << QString();
+    QTest::addRow("negative") << TavrinRequestType(-2) << QString();
 }
 
 void TestTavrinMessage::requestTypeNames()
 {
-    QFETCH(int, type);
+    QFETCH(TavrinRequestType, type);
     QFETCH(QString, name);
     QCOMPARE(requestTypeName(type), name);
 }

@@ -20,7 +20,7 @@ namespace {
 QByteArray envelope(const QString &username, const QString &password)
 {
     TavrinMessage request;
-    request.setClient(TavrinClientPelko);
+    request.setClient(TavrinClientType::Pelko);
     request.setUsername(username);
     request.setPassword(password);
     return request.toBytes();
@@ -319,7 +319,7 @@ void TestShopServer::configAnswerCarriesEveryElement()
     QCOMPARE(config.toDocument().toString(1),
              DemoData::haendlerKonfiguration().toDocument().toString(1));
     QVERIFY(config.fronttext().contains(QStringLiteral("[[")));
-    QVERIFY(!config.logoPixmap().isNull());
+    QVERIFY(!OVPixmap(config.logo()).isNull());
     QVERIFY(config.zustellgebuehr(0).staffelWeights().size() > 1);
 }
 

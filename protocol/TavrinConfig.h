@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class OVPixmap;
 
 // The dealer's configuration as the shop server sends it at every log-on: delivery fees,
 // currency rates, what the customer may see and do, texts for the user, contact data and
@@ -98,8 +97,6 @@ public:
     // The dealer's logo: a PNG picture in hex text form.
     QString logo() const { return m_logo; }
     void setLogo(const QString &hexText) { m_logo = hexText; }
-    // The logo as a picture; a null pixmap when there is none or it cannot be read.
-    OVPixmap logoPixmap() const;
 
     // Settings of the dealer's web shop; the client keeps them but does not use them.
     bool tecdoc() const { return m_tecdoc; }

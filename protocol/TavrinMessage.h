@@ -1,3 +1,4 @@
+#include "PelkoVersion.h"
 #pragma once
 
 #include <QByteArray>
@@ -7,26 +8,26 @@
 
 // The request types of the shop protocol; the code selects the request name that is sent
 // as the HTTP path.
-enum TavrinRequestType {
-    TavrinUpdateCheck = -1,
-    TavrinConfigRequest = 0,
-    TavrinArtikelanfrage = 1,
-    TavrinAngebotsauftrag = 2,
-    TavrinBestellungsauftrag = 3,
-    TavrinAuftragsanfrage = 4,
-    TavrinAuftragsdeaktivierung = 5,
-    TavrinAuftragskonvertierung = 6,
-    TavrinAuftragskundenwechsel = 7,
-    TavrinCreateWebkunde = 8,
-    TavrinUpdateWebkunde = 9,
-    TavrinZugangsdaten = 10,
+enum class TavrinRequestType {
+    UpdateCheck = -1,
+    Config = 0,
+    Artikelanfrage = 1,
+    Angebotsauftrag = 2,
+    Bestellungsauftrag = 3,
+    Auftragsanfrage = 4,
+    Auftragsdeaktivierung = 5,
+    Auftragskonvertierung = 6,
+    Auftragskundenwechsel = 7,
+    CreateWebkunde = 8,
+    UpdateWebkunde = 9,
+    Zugangsdaten = 10,
 };
 
 // The kinds of client that may talk to a shop server; written into requests only.
-enum TavrinClientType {
-    TavrinClientPelko = 1,
-    TavrinClientShop = 2,
-    TavrinClientKalvus = 3,
+enum class TavrinClientType {
+    Pelko = 1,
+    Shop = 2,
+    Kalvus = 3,
 };
 
 // A new XML document that starts with the declaration (version 1.0, UTF-8, standalone) and,
@@ -36,7 +37,7 @@ QDomDocument createXmlDocument(const QString &rootName);
 
 // The request name (HTTP path) of a request type; empty for the update check and for
 // unknown codes.
-QString requestTypeName(int type);
+QString requestTypeName(TavrinRequestType type);
 
 // Flags travel as "T" (true) and "F" (false); flagValue is true only for the text "T".
 QString flagText(bool on);
@@ -62,7 +63,7 @@ public:
     };
 
     // The version of this client as it travels in "pelkoversion".
-    static constexpr double ClientVersion = 1.5;
+    static constexpr double ClientVersion = PelkoVersion::Number;
     static QString clientVersionText();
 
     // A new envelope of the given kind with an empty content.
@@ -83,7 +84,7 @@ public:
     bool isRequest() const;
 
     // Log-on data; setClient acts on requests only. All do nothing without root.
-    void setClient(int clientType);
+    void setClient(TavrinClientType clientType);
     void setUsername(const QString &username);
     void setPassword(const QString &password);
     QString client() const;

@@ -1,6 +1,5 @@
 #include "PelkoSettings.h"
 
-#include "InfoBox.h"
 #include "KeychainSecretStore.h"
 #include "Preis.h"
 #include "TavrinConfig.h"
@@ -160,6 +159,22 @@ void PelkoSettings::removeAllProfiles()
         return it.key().startsWith(profilesGroup + QLatin1Char('/'));
     });
     m_settings->remove(profilesGroup);
+}
+
+ServerConnection PelkoSettings::connection(const QString &profile)
+{
+    ServerConnection connection;
+    connection.server = server(profile);
+    connection.kundennummer = kundennummer(profile);
+    connection.passwort = passwort(profile);
+    if (isProxy()) {
+        connection.proxy.enabled = true;
+        connection.proxy.host = proxyServer();
+        connection.proxy.port = quint16(qBound(0, proxyPort(), 65535));
+        connection.proxy.user = proxyUser();
+        connection.proxy.password = proxyPassword();
+    }
+    return connection;
 }
 
 int PelkoSettings::kundennummer(const QString &profile) const
@@ -641,7 +656,5 @@ void PelkoSettings::warnUnprotected()
     if (m_warnedUnprotected)
         return;
     m_warnedUnprotected = true;
-    InfoBox::warning(tr("Das Passwort konnte nicht geschützt gespeichert werden, weil kein "
-                        "Schlüsselbund des Systems erreichbar ist.<br>Es gilt nur bis zum Ende "
-                        "dieser Sitzung und wird danach erneut abgefragt."));
+    emit passwordUnprotected();
 }

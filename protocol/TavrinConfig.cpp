@@ -3,7 +3,6 @@
 #include "DateTexts.h"
 #include "Hundredths.h"
 #include "Menge.h"
-#include "OVPixmap.h"
 #include "Prozent.h"
 #include "TavrinMessage.h"
 
@@ -225,11 +224,6 @@ void TavrinConfig::addZustellgebuehr(const TavrinZustellgebuehr &fee)
         }
     }
     m_zustellgebuehren.append(fee);
-}
-
-OVPixmap TavrinConfig::logoPixmap() const
-{
-    return OVPixmap(m_logo);
 }
 
 QDomDocument TavrinConfig::toDocument() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerConnection.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPoint>
@@ -45,6 +47,10 @@ public:
     QStringList profilesWithCurrentServer();
     // Removes every profile together with its stored password.
     void removeAllProfiles();
+
+    // Server, customer number, password and proxy of a profile, read in one go (the passwords
+    // from the keyring).
+    ServerConnection connection(const QString &profile = QString());
 
     int kundennummer(const QString &profile = QString()) const;
     void setKundennummer(const QString &profile, int kundennummer);
@@ -132,6 +138,11 @@ public:
     // The reversible scramble of older settings: character i of a text of length n becomes
     // (Latin-1 code XOR (n + i)) modulo 256; a character outside Latin-1 counts as 0.
     static QString legacyScramble(const QString &text);
+
+signals:
+    // A password could not be put into the secret store and is kept for this run only
+    // (emitted once per run; the user interface warns).
+    void passwordUnprotected();
 
 private:
     PelkoSettings();

@@ -72,30 +72,30 @@ QDomDocument createXmlDocument(const QString &rootName)
     return document;
 }
 
-QString requestTypeName(int type)
+QString requestTypeName(TavrinRequestType type)
 {
     switch (type) {
-    case TavrinConfigRequest:
+    case TavrinRequestType::Config:
         return QStringLiteral("config");
-    case TavrinArtikelanfrage:
+    case TavrinRequestType::Artikelanfrage:
         return QStringLiteral("artikelanfrage");
-    case TavrinAngebotsauftrag:
+    case TavrinRequestType::Angebotsauftrag:
         return QStringLiteral("angebotsauftrag");
-    case TavrinBestellungsauftrag:
+    case TavrinRequestType::Bestellungsauftrag:
         return QStringLiteral("bestellungsauftrag");
-    case TavrinAuftragsanfrage:
+    case TavrinRequestType::Auftragsanfrage:
         return QStringLiteral("auftragsanfrage");
-    case TavrinAuftragsdeaktivierung:
+    case TavrinRequestType::Auftragsdeaktivierung:
         return QStringLiteral("auftragsdeaktivierung");
-    case TavrinAuftragskonvertierung:
+    case TavrinRequestType::Auftragskonvertierung:
         return QStringLiteral("auftragskonvertierung");
-    case TavrinAuftragskundenwechsel:
+    case TavrinRequestType::Auftragskundenwechsel:
         return QStringLiteral("auftragskundenwechsel");
-    case TavrinCreateWebkunde:
+    case TavrinRequestType::CreateWebkunde:
         return QStringLiteral("createwebkunde");
-    case TavrinUpdateWebkunde:
+    case TavrinRequestType::UpdateWebkunde:
         return QStringLiteral("updatewebkunde");
-    case TavrinZugangsdaten:
+    case TavrinRequestType::Zugangsdaten:
         return QStringLiteral("zugangsdaten");
     default:
         return QString();
@@ -114,7 +114,7 @@ bool flagValue(const QString &text)
 
 QString TavrinMessage::clientVersionText()
 {
-    return QString::number(ClientVersion);
+    return QLatin1String(PelkoVersion::Text);
 }
 
 TavrinMessage::TavrinMessage(Kind kind)
@@ -196,18 +196,18 @@ bool TavrinMessage::isRequest() const
                .compare(QStringLiteral("request"), Qt::CaseInsensitive) == 0;
 }
 
-void TavrinMessage::setClient(int clientType)
+void TavrinMessage::setClient(TavrinClientType clientType)
 {
     if (!isRequest())
         return;
     switch (clientType) {
-    case TavrinClientPelko:
+    case TavrinClientType::Pelko:
         setRootAttribute(QStringLiteral("client"), QStringLiteral("pelko"));
         break;
-    case TavrinClientShop:
+    case TavrinClientType::Shop:
         setRootAttribute(QStringLiteral("client"), QStringLiteral("shop"));
         break;
-    case TavrinClientKalvus:
+    case TavrinClientType::Kalvus:
         setRootAttribute(QStringLiteral("client"), QStringLiteral("kalvus"));
         break;
     default:
