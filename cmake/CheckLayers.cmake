@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # cmake -DLAYERS=<file> -DFORBIDDEN=<a;b> -P CheckLayers.cmake
 # Fails when a target listed in LAYERS (lines "target=link;link;...") links any of FORBIDDEN.
 if(NOT EXISTS "${LAYERS}")
