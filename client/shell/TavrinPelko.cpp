@@ -266,6 +266,9 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
             }
         }
 
+        // The settings and the keyring are read here, once per log-on; every request until
+        // the next log-on uses this connection.
+        PelkoConnector::setCurrentConnection(settings->connection());
         const TavrinMessage request;
         PelkoConnector connector(request);
         connect(&connector, &PelkoConnector::stateChanged, this, &TavrinPelko::slotStateChanged);
