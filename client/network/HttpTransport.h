@@ -50,6 +50,7 @@ public:
     void start(const TransportRequest &request);
     // Ends the running exchange at once, silently: no signal follows.
     void abort();
+    // From start() until finished has been emitted or abort() was called.
     bool isRunning() const { return m_easy != nullptr || m_ending; }
 
     // An answer whose announced length or whose received bytes exceed this is refused as

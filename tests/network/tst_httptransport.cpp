@@ -86,11 +86,14 @@ public:
                          [this](qint64 done, qint64 total) {
                              progress.append({done, total});
                          });
-        QObject::connect(transport, &HttpTransport::finished, &m_context,
-                         [this](const TransportResult &result) {
-                             results.append(result);
-                             m_waiting.quit();
-                         });
+        QObject::connect(
+            transport, &HttpTransport::finished, &m_context,
+            [this](const TransportResult &result) {
+                results.append(result);
+                m_waiting.quit();
+            },
+            // Callers may take the result later, as a copy.
+            Qt::QueuedConnection);
     }
 
     // Runs the event loop until the transport has finished count exchanges (QTest::qWaitFor
