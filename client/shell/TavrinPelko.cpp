@@ -7,6 +7,7 @@
 #include "OVTextBrowser.h"
 #include "PelkoConnector.h"
 #include "PelkoSettings.h"
+#include "PelkoVersion.h"
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
 #include "TavrinConfig.h"
@@ -14,7 +15,6 @@
 #include "WidFirmenDaten.h"
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
-#include "PelkoVersion.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -97,8 +97,8 @@ void TavrinPelko::showSplash()
                           QStringLiteral("/../images/tavrinsplash.png"));
     splash = std::make_unique<QSplashScreen>(picture, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     splash->setObjectName(QStringLiteral("splash"));
-    splash->showMessage(tr("Version %1").arg(QLatin1String(PelkoVersion::Text)) + QLatin1Char('\n') +
-                            tr("Ein Programm von Orvanta für den Teilehandel"),
+    splash->showMessage(tr("Version %1").arg(QLatin1String(PelkoVersion::Text)) +
+                            QLatin1Char('\n') + tr("Ein Programm von Orvanta für den Teilehandel"),
                         Qt::AlignBottom | Qt::AlignHCenter, QColor(QStringLiteral("#2c5b78")));
     splash->show();
     QTimer::singleShot(splashMilliseconds, splash.get(), &QWidget::close);
@@ -179,7 +179,7 @@ void TavrinPelko::setProfileLabel(const QString &name)
     if (name.isEmpty())
         profileLabel->setText(tr("Kein Profil angemeldet"));
     else
-        profileLabel->setText(tr("Aktuelles Profil: ") + name);
+        profileLabel->setText(tr("Aktuelles Profil: %1").arg(name));
 }
 
 WidPelkoArtikelAnfrage *TavrinPelko::currentArticleTab() const

@@ -526,14 +526,12 @@ void TestPelkoConnector::brokenAnswers_data()
     QTest::addRow("404 with an envelope") << B::Answer << 404 << envelope << true << QString();
     QTest::addRow("500 with an envelope") << B::Answer << 500 << envelope << true << QString();
     QTest::addRow("no envelope") << B::Answer << 200 << QByteArray("<html/>") << true << QString();
-    QTest::addRow("garbage status line")
-        << B::GarbageStatusLine << 200 << envelope << false
-        << QStringLiteral("Fehlerhafte Antwort vom Server");
+    QTest::addRow("garbage status line") << B::GarbageStatusLine << 200 << envelope << false
+                                         << QStringLiteral("Fehlerhafte Antwort vom Server");
     QTest::addRow("body shorter than announced")
         << B::TruncatedBody << 200 << envelope << false << QStringLiteral("Falsche Sendelänge");
-    QTest::addRow("dropped after the head")
-        << B::DropAfterHead << 200 << envelope << false
-        << QStringLiteral("Unerwarteter Kommunikationsabbruch");
+    QTest::addRow("dropped after the head") << B::DropAfterHead << 200 << envelope << false
+                                            << QStringLiteral("Unerwarteter Kommunikationsabbruch");
     // The time-out ends the exchange without a box.
     QTest::addRow("silence") << B::Silence << 200 << envelope << false << QString();
     QTest::addRow("endless body") << B::EndlessBody << 200 << envelope << false << QString();
