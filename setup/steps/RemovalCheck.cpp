@@ -78,8 +78,7 @@ QString RemovalCheck::reason(Verdict verdict, const QString &folder, const QStri
     case Verdict::NotProductFolder:
         return tr("Das gespeicherte Verzeichnis %1 wird nicht gelöscht, weil es kein Verzeichnis "
                   "von %2 ist: die Datei %3 fehlt darin.")
-            .arg(native, displayName,
-                 QDir::toNativeSeparators(QStringLiteral("bin/") + marker));
+            .arg(native, displayName, QDir::toNativeSeparators(QStringLiteral("bin/") + marker));
     }
     return QString();
 }

@@ -14,8 +14,8 @@ class SetupFileSystem;
 // tests put fakes and short times in.
 struct SetupEnvironment
 {
-    QString programFile;  // the running program, absolute
-    QString tempFolder;   // the platform's temporary folder
+    QString programFile; // the running program, absolute
+    QString tempFolder;  // the platform's temporary folder
     std::shared_ptr<MachineStore> machineStore;
     std::shared_ptr<ServiceControl> services;
     std::shared_ptr<ProgramRunner> programs;

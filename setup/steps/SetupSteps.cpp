@@ -33,8 +33,8 @@ SetupSteps::SetupSteps(const SetupEnvironment &environment, const QString &mediu
     : m_environment(environment)
     , m_medium(mediumFolder)
     , m_feedback(feedback)
-    , m_erpStore(environment.machineStore->settings(
-          SetupProduct::organisation(), SetupProduct::info(Product::Erp).storeName))
+    , m_erpStore(environment.machineStore->settings(SetupProduct::organisation(),
+                                                    SetupProduct::info(Product::Erp).storeName))
     , m_clientStore(environment.machineStore->settings(
           SetupProduct::organisation(), SetupProduct::info(Product::Client).storeName))
 {
@@ -237,8 +237,7 @@ bool SetupSteps::installErp(const InstallChoice &choice)
     run(QStringLiteral("wscript"), {erp.linkScript, native(target)});
     for (const QString &service : std::as_const(stopped))
         services.start(service);
-    registerUninstallEntry(erp.uninstallKey, target, erp.executable, erp.displayName,
-                           erp.version);
+    registerUninstallEntry(erp.uninstallKey, target, erp.executable, erp.displayName, erp.version);
     return true;
 }
 
@@ -298,9 +297,9 @@ bool SetupSteps::installDatabase(const InstallChoice &choice)
         m_feedback.showTask(tr("MySQL-Dienst wird registriert und gestartet"));
         const QString server = native(inBin(target, database.executable));
         run(server, {QStringLiteral("--remove"), service});
-        run(server, {QStringLiteral("--install"), service,
-                     QStringLiteral("--defaults-file=") +
-                         native(target + QStringLiteral("/my.ini"))});
+        run(server,
+            {QStringLiteral("--install"), service,
+             QStringLiteral("--defaults-file=") + native(target + QStringLiteral("/my.ini"))});
         installed = true;
     }
     // Also after a failure: the database that was there before runs again.

@@ -105,8 +105,8 @@ WidWizDirectory *Setup::directoryPage(Product product) const
 
 WidWizWorkPage *Setup::workPage() const
 {
-    return qobject_cast<WidWizWorkPage *>(page(m_role == Role::Removal ? UninstallPage
-                                                                         : InstallPage));
+    return qobject_cast<WidWizWorkPage *>(
+        page(m_role == Role::Removal ? UninstallPage : InstallPage));
 }
 
 void Setup::setUpIntro(WidWizIntro::Mode mode)
@@ -126,8 +126,8 @@ void Setup::setUpIntro(WidWizIntro::Mode mode)
         image = SetupProduct::info(Product::Database).sideImage;
         name = SetupProduct::info(Product::Database).displayName;
     } else if (isPresent(Product::Client)) {
-        title = install ? tr("Installation von Tavrin pelko")
-                        : tr("Deinstallation von Tavrin pelko");
+        title =
+            install ? tr("Installation von Tavrin pelko") : tr("Deinstallation von Tavrin pelko");
         image = SetupProduct::info(Product::Client).sideImage;
         name = SetupProduct::info(Product::Client).displayName;
     }
@@ -238,7 +238,8 @@ void Setup::relaunch()
     if (copied) {
         const QFileInfoList files = QDir(m_programFolder).entryInfoList(QDir::Files);
         for (const QFileInfo &file : files) {
-            if (!QFile::copy(file.absoluteFilePath(), folder + QLatin1Char('/') + file.fileName())) {
+            if (!QFile::copy(file.absoluteFilePath(),
+                             folder + QLatin1Char('/') + file.fileName())) {
                 copied = false;
                 break;
             }

@@ -27,9 +27,8 @@ WidWizDirectory::WidWizDirectory(const QString &displayName, QWidget *parent)
     , m_runAfter(new QCheckBox(tr("%1 nach der Installation ausführen").arg(displayName), this))
     , m_folderName(folderNameOf(displayName))
 {
-    auto *application =
-        new QLabel(tr("%1 wird in das unten angegebene Verzeichnis installiert.").arg(displayName),
-                   this);
+    auto *application = new QLabel(
+        tr("%1 wird in das unten angegebene Verzeichnis installiert.").arg(displayName), this);
     application->setObjectName(QStringLiteral("Lblv_application"));
     application->setWordWrap(true);
     auto *hint = new QLabel(tr("Klicken sie auf \"Weiter\", um mit der Installation fortzufahren "
@@ -133,8 +132,8 @@ void WidWizDirectory::setImageFile(const QString &file)
 
 void WidWizDirectory::slotSearchDir()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Verzeichnis wählen"),
-                                                             m_directory, QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, tr("Verzeichnis wählen"), m_directory, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return;
     setDirectory(chosen);

@@ -33,9 +33,9 @@ WidWizLizenz::WidWizLizenz(const QString &displayName, QWidget *parent)
     layout->addWidget(m_install);
     layout->addWidget(m_frame, 1);
 
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_install),
-                                    static_cast<QAbstractButton *>(m_yes),
-                                    static_cast<QAbstractButton *>(m_no)})
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(m_install), static_cast<QAbstractButton *>(m_yes),
+          static_cast<QAbstractButton *>(m_no)})
         connect(button, &QAbstractButton::clicked, this, &WidWizLizenz::slotCheckWidgets);
 }
 

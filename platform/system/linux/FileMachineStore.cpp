@@ -11,10 +11,9 @@ FileMachineStore::FileMachineStore(const QString &folder)
 std::unique_ptr<QSettings> FileMachineStore::settings(const QString &organisation,
                                                       const QString &application)
 {
-    return std::make_unique<QSettings>(
-        m_folder + QLatin1Char('/') + organisation + QLatin1Char('/') + application +
-            QStringLiteral(".ini"),
-        QSettings::IniFormat);
+    return std::make_unique<QSettings>(m_folder + QLatin1Char('/') + organisation +
+                                           QLatin1Char('/') + application + QStringLiteral(".ini"),
+                                       QSettings::IniFormat);
 }
 
 std::unique_ptr<QSettings> FileMachineStore::uninstallRoot()
