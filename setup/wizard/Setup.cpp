@@ -50,6 +50,8 @@ Setup::Setup(const SetupEnvironment &environment, QWidget *parent)
     , m_programFolder(QFileInfo(environment.programFile).absolutePath())
 {
     setWizardStyle(QWizard::ModernStyle);
+    // Room for the agreement texts and long folder names.
+    setMinimumSize(640, 480);
     // The shortcut scripts and the agreement files are found beside the program.
     QDir::setCurrent(m_programFolder);
     setOption(QWizard::NoBackButtonOnLastPage);

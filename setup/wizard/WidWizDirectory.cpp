@@ -45,9 +45,13 @@ WidWizDirectory::WidWizDirectory(const QString &displayName, QWidget *parent)
     m_directoryLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *search = new QPushButton(tr("&Suchen..."), group);
     search->setObjectName(QStringLiteral("But_suchen"));
-    auto *groupLayout = new QHBoxLayout(group);
-    groupLayout->addWidget(m_directoryLabel, 1);
-    groupLayout->addWidget(search);
+    // The folder gets the whole width of the group: long folder names stay readable.
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(search);
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_directoryLabel);
+    groupLayout->addLayout(buttonRow);
 
     m_runAfter->setObjectName(QStringLiteral("Check_exec_application"));
     m_runAfter->setChecked(true);
