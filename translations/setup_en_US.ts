@@ -227,6 +227,10 @@ This may take a few seconds.</translation>
         <source>Die Tavrin-pelko-Dateien konnten nicht gelöscht werden. Eventuell werden die Dateien noch verwendet oder es fehlen entsprechende Berechtigungen. Stellen sie sicher, dass Tavrin pelko beendet ist!</source>
         <translation>The Tavrin pelko files could not be deleted. The files may still be in use, or the necessary permissions are missing. Make sure that Tavrin pelko has been closed!</translation>
     </message>
+    <message>
+        <source>Die bisherige Installation im Verzeichnis %1 ist dadurch unvollständig.</source>
+        <translation>The previous installation in the folder %1 is incomplete now.</translation>
+    </message>
 </context>
 <context>
     <name>WidWizDirectory</name>

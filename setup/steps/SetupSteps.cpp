@@ -179,14 +179,17 @@ SetupSteps::Replace SetupSteps::replaceFolder(const QString &source, const QStri
 }
 
 // The message of a failed replacement: the product's message, the file at which it stopped,
-// and what became of the half-copied folder, which is deleted again so that no incomplete
-// product stays behind.
+// and what became of the folder: an old installation that could not be deleted completely is
+// incomplete now; a half-copied folder is deleted again so that no incomplete product stays
+// behind.
 QString SetupSteps::replaceFailure(Replace outcome, const QString &message, const QString &target)
 {
     const QString file = native(m_failedFile);
     if (outcome == Replace::RemoveFailed)
         return message + QStringLiteral("\n\n") +
-               tr("Die Datei %1 konnte nicht gelöscht werden.").arg(file);
+               tr("Die Datei %1 konnte nicht gelöscht werden.").arg(file) + QLatin1Char(' ') +
+               tr("Die bisherige Installation im Verzeichnis %1 ist dadurch unvollständig.")
+                   .arg(native(target));
     const bool cleaned = removeDirectory(target, false);
     m_failedFile = file;
     const QString rest =

@@ -38,6 +38,7 @@ private slots:
     void decliningDatabaseReplacementStillStartsService();
     void unwritableTargetIsNotTouched();
     void failedCopyNamesFileAndLeavesNoHalfProduct();
+    void lockedOldFileStopsReplacement();
     void removingClientLeavesDatabaseAlone();
     void removingErpTakesServicesAndDatabase();
     void lockedFileStopsRemoval();
@@ -376,6 +377,25 @@ void TestSetupSteps::failedCopyNamesFileAndLeavesNoHalfProduct()
     QVERIFY(m_programs->calls().isEmpty());
     QCOMPARE(m_feedback.results.size(), 1);
     QVERIFY(!m_feedback.results.constFirst().client);
+}
+
+void TestSetupSteps::lockedOldFileStopsReplacement()
+{
+    const QString target = path(QStringLiteral("programs/TavrinPelko"));
+    writeFile(target + QStringLiteral("/bin/a-old.dll"), "old");
+    writeFile(target + QStringLiteral("/bin/b-running.exe"), "old");
+    m_files->failRemoveOf(QStringLiteral("/bin/b-running.exe"));
+
+    QVERIFY(!steps().installSelected({}, {}, choice(target)).client);
+
+    QCOMPARE(m_feedback.errors.size(), 1);
+    const QString error = m_feedback.errors.constFirst();
+    QVERIFY2(
+        error.contains(QDir::toNativeSeparators(target + QStringLiteral("/bin/b-running.exe"))),
+        qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("unvollständig")), qPrintable(error));
+    QCOMPARE(filesBelow(target), QStringList{QStringLiteral("bin/b-running.exe")});
+    QVERIFY(m_programs->calls().isEmpty());
 }
 
 void TestSetupSteps::removingClientLeavesDatabaseAlone()

@@ -39,6 +39,7 @@ private slots:
     void databaseQuestionAndMissingAgreement();
     void folderNames_data();
     void folderNames();
+    void searchButtonChoosesFolder();
     void roleByFileName_data();
     void roleByFileName();
     void uninstallerRelaunchesFromPrivateTemporaryFolder();
@@ -321,6 +322,23 @@ void TestSetupWizard::folderNames()
     QCOMPARE(page.directory(), expected);
     QCOMPARE(page.findChild<QLabel *>(QStringLiteral("Lblv_directory"))->text(),
              QDir::toNativeSeparators(expected));
+}
+
+void TestSetupWizard::searchButtonChoosesFolder()
+{
+    const QString chosen = path(QStringLiteral("Programme"));
+    QVERIFY(QDir().mkpath(chosen));
+    WidWizDirectory page(QStringLiteral("Tavrin pelko"));
+    page.setDirectory(path(QStringLiteral("alt")));
+    DialogAnswerer answers;
+    answers.expectFileName(chosen);
+
+    page.findChild<QAbstractButton *>(QStringLiteral("But_suchen"))->click();
+
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.lastTitle(), QStringLiteral("Verzeichnis wählen"));
+    QCOMPARE(page.directory(), chosen + QStringLiteral("/Tavrinpelko"));
+    QVERIFY(page.isWritable());
 }
 
 void TestSetupWizard::roleByFileName_data()
