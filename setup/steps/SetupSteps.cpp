@@ -99,6 +99,14 @@ bool SetupSteps::removeDirectory(const QString &folder, bool keep)
     if (!folderInfo.exists() && !folderInfo.isSymLink())
         return true;
     SetupFileSystem &files = *m_environment.files;
+    if (folderInfo.isSymLink() || folderInfo.isJunction()) {
+        // A link in place of the folder: the link goes, what it points to stays.
+        if (!keep && !files.removeFile(folder)) {
+            m_failedFile = folder;
+            return false;
+        }
+        return true;
+    }
     const QString thumbs = folder + QStringLiteral("/Thumbs.db");
     if (QFileInfo::exists(thumbs) && !files.removeFile(thumbs)) {
         m_failedFile = thumbs;

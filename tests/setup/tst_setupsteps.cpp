@@ -188,6 +188,12 @@ void TestSetupSteps::removalDeletesLinksButNotWhatTheyPointTo()
     QVERIFY(steps().removeDirectory(folder, false));
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
+
+    // A link in place of the folder itself.
+    QVERIFY(QFile::link(outside, folder));
+    QVERIFY(steps().removeDirectory(folder, false));
+    QVERIFY(!QFileInfo(folder).isSymLink());
+    QVERIFY(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
 }
 
 void TestSetupSteps::installingClientReplacesOldFiles()
