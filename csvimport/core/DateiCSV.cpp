@@ -221,7 +221,8 @@ bool DateiCSV::open()
     m_cutLines = 0;
     m_encoding = Kodierung::Unbekannt;
     m_problem = Problem::Keins;
-    m_opened = !QFileInfo(m_folder).isDir() && m_file.open(QIODevice::ReadOnly);
+    m_opened =
+        !m_folder.isEmpty() && !QFileInfo(m_folder).isDir() && m_file.open(QIODevice::ReadOnly);
     if (!m_opened) {
         m_problem = Problem::NichtLesbar;
         return false;
