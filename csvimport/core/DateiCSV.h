@@ -106,5 +106,4 @@ private:
     Problem m_problem = Problem::Keins;
     qint64 m_cutLines = 0;
     bool m_joinCut = false;
-    bool m_firstLine = true;
 };
