@@ -45,6 +45,11 @@ void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text, bool exact)
     m_suchen.append((exact ? QStringLiteral("exakt:") : QStringLiteral("anfang:")) + text);
 }
 
+void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text)
+{
+    sucheArtikelnummer(text, true);
+}
+
 void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
 {
     m_angebote.append(angebot.id());

@@ -30,6 +30,8 @@ public:
     bool hatPositionen() const;
     // Runs an article number search, exact or as a prefix.
     void sucheArtikelnummer(const QString &text, bool exact);
+    // The exact search for an article number as written (a front-text link's whole target).
+    void sucheArtikelnummer(const QString &text);
     // Takes an offer over into the table for editing.
     void angebotBearbeiten(const TavrinAngebot &angebot);
 
