@@ -208,7 +208,7 @@ void WidCSVImport::clearRows(OVTable *table, int firstRow)
     for (int row = firstRow; row < table->rowCount(); ++row) {
         for (int column = 0; column < table->columnCount(); ++column) {
             if (OVItem *cell = table->item(row, column))
-                cell->setText(QString());
+                cell->setValue(QString());
         }
     }
 }
@@ -237,7 +237,7 @@ void WidCSVImport::buildReader()
     for (; row <= PreviewRecords && second.next() == DateiBase::Ergebnis::Datensatz; ++row) {
         for (int column = 0; column < second.fieldCount(); ++column) {
             if (OVItem *cell = m_rechts->item(row, column))
-                cell->setText(second.value(column));
+                cell->setValue(second.value(column));
         }
     }
     clearRows(m_rechts, row);
@@ -257,11 +257,11 @@ void WidCSVImport::refreshPreview()
     for (; row <= PreviewRecords && m_reader->next() == DateiBase::Ergebnis::Datensatz; ++row) {
         for (int column = 0; column < own; ++column) {
             if (OVItem *cell = m_links->item(row, column))
-                cell->setText(m_reader->value(column));
+                cell->setValue(m_reader->value(column));
         }
         for (int column = 0; column < joined; ++column) {
             if (OVItem *cell = m_rechts->item(row, column))
-                cell->setText(m_reader->value(own + column));
+                cell->setValue(m_reader->value(own + column));
         }
     }
     clearRows(m_links, row);
