@@ -76,6 +76,21 @@ int mostAttributes(const Char *text, qsizetype size)
     return most;
 }
 
+bool isXmlName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    const QChar first = name.front();
+    if (!first.isLetter() && first != u'_' && first != u':')
+        return false;
+    for (const QChar c : name) {
+        if (!c.isLetterOrNumber() && !c.isMark() && c != u'_' && c != u':' && c != u'.' &&
+            c != u'-' && c != QChar(0xb7))
+            return false;
+    }
+    return true;
+}
+
 // The encodings a shop server may declare for bytes: those that write the markup characters
 // as ASCII (no declaration means UTF-8).
 bool isAsciiCompatible(QStringView encoding)
@@ -160,6 +175,14 @@ QXmlStreamReader::TokenType SafeXmlReader::readNext()
         break;
     case QXmlStreamReader::EndElement:
         m_leaving = true;
+        break;
+    case QXmlStreamReader::ProcessingInstruction:
+        // The stream reader lets "<?a`b?>" through but refuses the same instruction written
+        // back as "<?a`b ?>"; what is read must read again after writing.
+        if (!isXmlName(m_reader.processingInstructionTarget()))
+            refuse(Refusal::NotWellFormed,
+                   QStringLiteral("invalid processing instruction name %1")
+                       .arg(m_reader.processingInstructionTarget().toString()));
         break;
     case QXmlStreamReader::DTD:
         // An internal subset may declare entities that expand without bound or change what

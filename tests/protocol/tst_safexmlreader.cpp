@@ -88,6 +88,9 @@ void TestSafeXmlReader::refusals_data()
         << QByteArray("<artikel id=\"5\"><!DOCTYPE x></artikel>") << R::DocumentType;
     QTest::addRow("undeclared entity") << QByteArray("<t a=\"&pw;\"/>") << R::NotWellFormed;
     QTest::addRow("not well-formed") << QByteArray("<t><u></t>") << R::NotWellFormed;
+    QTest::addRow("processing instruction") << QByteArray("<?pelko-1.x data?><t/>") << R::None;
+    QTest::addRow("processing instruction with an invalid name")
+        << QByteArray("<?xl`vmers?>\n<t/>") << R::NotWellFormed;
     QTest::addRow("empty") << QByteArray() << R::NotWellFormed;
     QTest::addRow("not UTF-8 without a declaration") << QByteArray("<t a=\"Gr\xfc\xdf"
                                                                    "e\"/>")

@@ -105,6 +105,11 @@ void TestTavrinMessage::readingAnswers_data()
     QTest::addRow("version infinite")
         << QByteArray("<tavrin pelkoversion=\"inf\"><content value=\"" + inner + "\"/></tavrin>")
         << true << QString() << 0.0 << QStringLiteral("config");
+    // Found by fuzzing: the reader took the name, but refused it once written back.
+    QTest::addRow("processing instruction with an invalid name")
+        << QByteArray("<?xl`vmers?>\n<tavrin pelkoversion=\"1.6\">\n<content value=\"" + inner +
+                      "\"/>\n</tavrin>")
+        << false << QString() << 0.0 << QString();
     QTest::addRow("document type with an entity")
         << QByteArray("<!DOCTYPE tavrin [<!ENTITY f \"Fehler\">]><tavrin errormessage=\"&f;\" "
                       "pelkoversion=\"1.6\"><content value=\"" +
