@@ -1,10 +1,10 @@
 #include "AuftragsListe.h"
 
+#include "SafeXmlReader.h"
 #include "TavrinMessage.h"
 
 #include <QDomElement>
 #include <QVarLengthArray>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -92,8 +92,7 @@ AuftragsListe AuftragsListe::fromXmlText(const QString &text)
     // at its element, and every "position" element met while records are open belongs to
     // each of them. The whole text is read, so that text the DOM parser refuses gives nothing.
     AuftragsListe liste;
-    QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
+    SafeXmlReader reader(text);
 
     struct Offen
     {
@@ -102,19 +101,17 @@ AuftragsListe AuftragsListe::fromXmlText(const QString &text)
         int tiefe;
     };
     QVarLengthArray<Offen, 4> offen;
-    int tiefe = 0;
     bool gueltig = false;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        const int tiefe = reader.depth();
         if (token == QXmlStreamReader::EndElement) {
             if (!offen.isEmpty() && offen.last().tiefe == tiefe)
                 offen.removeLast();
-            --tiefe;
             continue;
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        ++tiefe;
         const QStringView name = reader.qualifiedName();
         if (tiefe == 1) {
             gueltig = istListe(name);

@@ -1,10 +1,10 @@
 #include "TavrinArtikel.h"
 
 #include "DateTexts.h"
+#include "SafeXmlReader.h"
 #include "TavrinMessage.h"
 
 #include <QDomElement>
-#include <QXmlStreamReader>
 
 #include <array>
 
@@ -218,21 +218,13 @@ bool TavrinArtikel::fromXmlText(const QString &text, TavrinArtikel *artikel)
 {
     // The same reading as fromDocument(), straight from the parser's tokens. The whole text
     // is read, so that a text the DOM parser refuses is refused here as well.
-    QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
+    SafeXmlReader reader(text);
     TavrinArtikel a;
-    int depth = 0;
     bool istArtikel = false;
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            --depth;
+        if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        if (depth == 1) {
+        if (reader.depth() == 1) {
             istArtikel = reader.qualifiedName().toString().toLower() == QLatin1String("artikel");
             if (!istArtikel)
                 continue;
@@ -242,7 +234,7 @@ bool TavrinArtikel::fromXmlText(const QString &text, TavrinArtikel *artikel)
                 if (feld >= 0)
                     setFeld(a, feld, attribute.value().toString());
             }
-        } else if (depth == 2 && istArtikel) {
+        } else if (reader.depth() == 2 && istArtikel) {
             const QXmlStreamAttributes attributes = reader.attributes();
             kindLesen(a, reader.qualifiedName().toString().toLower(),
                       [&attributes](QStringView name, QStringView fallback) {

@@ -9,6 +9,7 @@
 #include <QDomNodeList>
 #include <QLocale>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -30,6 +31,15 @@ int integer(const QDomElement &element, const QString &attribute)
     const qint64 value = Hundredths::readInteger(element.attribute(attribute));
     return int(qBound(qint64(std::numeric_limits<int>::min()), value,
                       qint64(std::numeric_limits<int>::max())));
+}
+
+// A decimal number with "."; "nan", "inf" and numbers beyond the double range read as 0
+// like any other text that is no number, so no rate can poison the amounts converted with it.
+double finiteNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 const QString BestandNieText = QStringLiteral("nicht_anzeigen");
@@ -107,7 +117,7 @@ TavrinConfig::TavrinConfig(const QDomDocument &document)
         for (int i = 0; i < rates.size(); ++i) {
             const QDomElement rate = rates.item(i).toElement();
             m_kurse.insert(rate.attribute(QStringLiteral("name")),
-                           rate.attribute(QStringLiteral("rate")).toDouble());
+                           finiteNumber(rate.attribute(QStringLiteral("rate"))));
         }
     }
 

@@ -1,6 +1,12 @@
 #include "TavrinMessage.h"
 
+#include "SafeXmlReader.h"
+
+#include <QDomProcessingInstruction>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -57,6 +63,22 @@ QString escapedAttributeValue(const QString &value)
         }
     }
     return result;
+}
+
+// The envelope is always written in UTF-8; a declaration of the encoding the received bytes
+// were in (ISO-8859-1, say) would make the written bytes read back wrong.
+void declareUtf8(QDomDocument &document)
+{
+    const QDomNode first = document.firstChild();
+    if (!first.isProcessingInstruction())
+        return;
+    QDomProcessingInstruction declaration = first.toProcessingInstruction();
+    if (declaration.target().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+        return;
+    static const QRegularExpression encoding(QStringLiteral(R"(encoding\s*=\s*("[^"]*"|'[^']*'))"));
+    QString data = declaration.data();
+    data.replace(encoding, QStringLiteral("encoding=\"UTF-8\""));
+    declaration.setData(data);
 }
 
 } // namespace
@@ -155,12 +177,11 @@ TavrinMessage TavrinMessage::fromBytes(const QByteArray &bytes)
     if (bytes.isEmpty())
         return message;
 
-    QDomDocument parsed;
-    if (!parsed.setContent(bytes))
-        return message;
+    QDomDocument parsed = SafeXmlReader::document(bytes);
     const QDomElement root = acceptedRoot(parsed);
     if (root.isNull())
         return message;
+    declareUtf8(parsed);
     message.m_document = parsed;
     message.m_root = root;
     return message;
@@ -268,7 +289,7 @@ double TavrinMessage::clientVersion(int which) const
     }
     bool ok = false;
     const double version = rootAttribute(name).toDouble(&ok);
-    return ok ? version : 0.0;
+    return ok && std::isfinite(version) ? version : 0.0;
 }
 
 void TavrinMessage::setPelkoVersion(const QString &version)
@@ -288,10 +309,7 @@ void TavrinMessage::setContent(const QDomDocument &document)
 
 QDomDocument TavrinMessage::content() const
 {
-    QDomDocument inner;
-    if (!inner.setContent(contentText()))
-        return QDomDocument();
-    return inner;
+    return SafeXmlReader::document(contentText());
 }
 
 QString TavrinMessage::contentText() const

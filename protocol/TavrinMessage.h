@@ -72,8 +72,10 @@ public:
     TavrinMessage &operator=(const TavrinMessage &other);
     ~TavrinMessage() = default;
 
-    // Reads a received envelope. Never fails: bytes that are no XML or whose root is not
-    // "tavrin" (in any case) give an envelope without root.
+    // Reads a received envelope through SafeXmlReader. Never fails: bytes that are no XML,
+    // that the reader refuses (a document type, too deep, too large) or whose root is not
+    // "tavrin" (in any case) give an envelope without root. A declared encoding other than
+    // UTF-8 is read and then declared as UTF-8, the encoding toBytes() writes.
     static TavrinMessage fromBytes(const QByteArray &bytes);
     // The document with one blank of indentation per level, in UTF-8.
     QByteArray toBytes() const;
@@ -100,8 +102,8 @@ public:
 
     // Stores the inner document, serialised, in the first child element of the root.
     void setContent(const QDomDocument &document);
-    // The inner document; empty when the first child of the root is not "content" or its
-    // value is no XML.
+    // The inner document, read through SafeXmlReader; empty when the first child of the root
+    // is not "content" or its value is no XML or is refused.
     QDomDocument content() const;
     // The inner document as the text that content() parses; empty where content() is.
     QString contentText() const;

@@ -31,9 +31,10 @@ struct ExchangeOutcome
     // The client version the answer names in "pelkoversion" (0 when none).
     double announcedClientVersion = 0;
 
-    // The answer names a client version other than this one.
+    // The answer names a client version other than this one. An answer that names none (or
+    // no readable one, version 0) announces nothing: there is nothing to update to.
     bool otherClientVersionAnnounced() const
     {
-        return announcedClientVersion != TavrinMessage::ClientVersion;
+        return announcedClientVersion > 0 && announcedClientVersion != TavrinMessage::ClientVersion;
     }
 };

@@ -35,6 +35,7 @@ void TestDateTexts::dateFromText_data()
     QTest::addRow("one-digit day and month") << "1.2.2005" << QDate();
     QTest::addRow("month 13") << "01.13.2005" << QDate();
     QTest::addRow("year 0000") << "0000-01-01" << QDate();
+    QTest::addRow("negative year") << "-123-01-01" << QDate();
     QTest::addRow("no separator") << "24122005" << QDate();
     QTest::addRow("empty") << "" << QDate();
     QTest::addRow("letters") << "ab.cd.efgh" << QDate();

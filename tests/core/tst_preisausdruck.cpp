@@ -28,6 +28,8 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void valueIsComputedOnce();
+    void amountsNoPriceCanHold_data();
+    void amountsNoPriceCanHold();
     void inputPattern_data();
     void inputPattern();
 };
@@ -163,6 +165,12 @@ void TestPreisAusdruck::normalisation_data()
                                        << "200*0.005";
     QTest::addRow("percents of two terms") << "2+10%*3+50%"
                                            << "2*1.1*3*1.5";
+    QTest::addRow("percent amount with a thousands point") << "10+1.000,5%"
+                                                           << "10*1";
+    QTest::addRow("percent amount with both separators") << "10+1,5.5%"
+                                                         << "10*1";
+    QTest::addRow("percent amount with a decimal point") << "10+1.5%"
+                                                         << "10*1.015";
 }
 
 void TestPreisAusdruck::normalisation()
@@ -326,6 +334,32 @@ void TestPreisAusdruck::hostileInput_data()
         << QString(50000, u'1') + repeated("%", 50000) << "0,00";
     QTest::addRow("percent chain") << u'2' + repeated("*100%", 20000) << "2,00";
     QTest::addRow("long digit run") << QString(200000, u'5') << "0,00";
+}
+
+void TestPreisAusdruck::amountsNoPriceCanHold_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("inRange");
+
+    QTest::addRow("ordinary price") << "12,50" << true;
+    QTest::addRow("largest amount") << "90000000000000000" << true;
+    QTest::addRow("largest negative amount") << "-90000000000000000" << true;
+    QTest::addRow("beyond the largest amount") << "100000000000000000" << false;
+    QTest::addRow("beyond, negative") << "-100000000000000000" << false;
+    QTest::addRow("product beyond") << "1000000000*1000000000" << false;
+    QTest::addRow("overflow") << "1e308*10" << false;
+    QTest::addRow("not a number counts as 0") << "nan" << true;
+    QTest::addRow("infinity counts as 0") << "inf" << true;
+}
+
+void TestPreisAusdruck::amountsNoPriceCanHold()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, inRange);
+    PreisAusdruck ausdruck(input);
+    QCOMPARE(ausdruck.isInRange(), inRange);
+    if (!inRange)
+        QVERIFY(ausdruck.value().isValid());
 }
 
 void TestPreisAusdruck::hostileInput()

@@ -1,4 +1,5 @@
 #include "ArtikelAnfragen.h"
+#include "SafeXmlReader.h"
 #include "Suchtyp.h"
 #include "TavrinArtikel.h"
 #include "TavrinMessage.h"
@@ -60,6 +61,7 @@ private slots:
     void answerThroughTheEnvelope_data();
     void answerThroughTheEnvelope();
 
+    void twentyThousandArticlesStillRead();
     void suchtypTexts_data();
     void suchtypTexts();
     void searchesKeyedById();
@@ -290,14 +292,21 @@ void TestArtikelProtokoll::streamReaderAgreesWithDom_data()
     QTest::addRow("text only") << "hallo";
     QTest::addRow("empty") << "";
     QTest::addRow("duplicate attribute") << "<artikel id=\"5\" id=\"6\"/>";
+    QTest::addRow("document type after the root started")
+        << "<artikel id=\"5\"><!DOCTYPE x></artikel>";
+    QTest::addRow("document type with an entity")
+        << "<!DOCTYPE artikel [<!ENTITY n \"BP 1\">]><artikel artikelnummer=\"&n;\"/>";
+    QTest::addRow("nesting beyond the limit")
+        << "<artikel id=\"5\">" + QString(QStringLiteral("<x>")).repeated(70) + "</artikel>";
 }
 
 void TestArtikelProtokoll::streamReaderAgreesWithDom()
 {
     QFETCH(QString, text);
 
-    QDomDocument document;
-    const bool domOk = bool(document.setContent(text));
+    // Both readers go through the safe reading path, as the answers of a shop server do.
+    const QDomDocument document = SafeXmlReader::document(text);
+    const bool domOk = !document.isNull();
     TavrinArtikel streamed;
     streamed.setArtikelnummer(QStringLiteral("unangetastet"));
     const bool streamOk = TavrinArtikel::fromXmlText(text, &streamed);
@@ -390,6 +399,56 @@ void TestArtikelProtokoll::answerThroughTheEnvelope()
     QCOMPARE(artikel.size(), 100);
     QCOMPARE(artikel.last().anfrageid(), 99);
     QCOMPARE(artikel.last().beschreibung(), beschreibung);
+}
+
+void TestArtikelProtokoll::twentyThousandArticlesStillRead()
+{
+    // The largest answer the protocol allows for, with every text field well filled: it
+    // must stay well inside the limits of the safe reading path.
+    constexpr int Anzahl = 20000;
+    TavrinArtikel muster;
+    muster.setArtikelnummer(QStringLiteral("BP 1234-567/89"));
+    muster.setHerstellernummer(QStringLiteral("0 986 424 797"));
+    muster.setHersteller(QStringLiteral("Norvik & Söhne Bremsentechnik"));
+    muster.setBeschreibung(
+        QStringLiteral("Bremsbelagsatz, Scheibenbremse <Vorderachse> ").repeated(2));
+    muster.setText(QStringLiteral("Prüfzeichen \"E1\", mit Verschleißwarnkontakt.\n").repeated(10));
+    muster.setVerkaufstext(QStringLiteral("Mit Zubehör & Montageanleitung"));
+    muster.setLagermeldung(QStringLiteral("Lieferung morgen bis 10 Uhr"));
+    muster.setLieferantlagermeldung(QStringLiteral("ab Zentrallager"));
+    muster.setDatumvon(QDate(2024, 1, 1));
+    muster.setDatumbis(QDate(2024, 12, 31));
+    for (int i = 1; i <= 5; ++i)
+        muster.addStaffel(Menge(i * 10, Menge::Stueck), Preis(100.0 - i), Preis(119.0 - i));
+    for (int i = 1; i <= 3; ++i)
+        muster.addZusatzartikel(4700 + i, Menge(i, Menge::Stueck));
+    muster.addZusatzbild(10);
+    muster.addZusatzbild(11);
+
+    // Each entry is the written article with its own number, put in by text.
+    muster.setAnfrageid(-7);
+    const QString text = muster.toDocument().toString(1);
+    const QString marker = QStringLiteral("anfrageid=\"-7\"");
+    QDomDocument answer = createXmlDocument(QStringLiteral("artikelanfragen"));
+    for (int i = 0; i < Anzahl; ++i) {
+        QDomElement entry = answer.createElement(QStringLiteral("artikelanfrage"));
+        entry.setAttribute(
+            QStringLiteral("content"),
+            QString(text).replace(marker, QStringLiteral("anfrageid=\"%1\"").arg(i)));
+        answer.documentElement().appendChild(entry);
+    }
+    TavrinMessage envelope(TavrinMessage::Response);
+    envelope.setContent(answer);
+    const QByteArray bytes = envelope.toBytes();
+    qInfo("answer of %d articles: %lld bytes", Anzahl, qlonglong(bytes.size()));
+    QVERIFY(bytes.size() * 2 < SafeXmlReader::MaxSize);
+
+    const QList<TavrinArtikel> artikel =
+        artikelAusAntwort(TavrinMessage::fromBytes(bytes).content());
+    QCOMPARE(artikel.size(), Anzahl);
+    QCOMPARE(artikel.last().anfrageid(), Anzahl - 1);
+    QCOMPARE(artikel.last().text(), muster.text());
+    QCOMPARE(artikel.last().staffel().size(), 5);
 }
 
 void TestArtikelProtokoll::suchtypTexts_data()

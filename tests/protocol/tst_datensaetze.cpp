@@ -1,6 +1,7 @@
 #include "AuftragsAnfragen.h"
 #include "AuftragsListe.h"
 #include "BestellteMengen.h"
+#include "SafeXmlReader.h"
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
 #include "TavrinLieferschein.h"
@@ -465,15 +466,20 @@ void TestDatensaetze::streamReaderAgreesWithDom_data()
     QTest::addRow("prefixed names") << "<a:auftragsliste><a:bestellung id=\"5\"/>"
                                        "<bestellung a:id=\"6\"/></a:auftragsliste>";
     QTest::addRow("empty") << "";
+    QTest::addRow("document type after the root started")
+        << "<auftragsliste><bestellung id=\"5\"/><!DOCTYPE x></auftragsliste>";
+    QTest::addRow("document type before the root")
+        << "<!DOCTYPE auftragsliste><auftragsliste><bestellung id=\"5\"/></auftragsliste>";
+    QTest::addRow("nesting beyond the limit") << "<auftragsliste><bestellung id=\"5\">" +
+                                                     QString(QStringLiteral("<x>")).repeated(70) +
+                                                     "</bestellung></auftragsliste>";
 }
 
 void TestDatensaetze::streamReaderAgreesWithDom()
 {
     QFETCH(QString, text);
-    // As the envelope gives it: nothing for text that is not well-formed.
-    QDomDocument document;
-    if (!document.setContent(text))
-        document = QDomDocument();
+    // As the envelope gives it: nothing for text that is not well-formed or is refused.
+    const QDomDocument document = SafeXmlReader::document(text);
     QCOMPARE(alles(AuftragsListe::fromXmlText(text)), alles(AuftragsListe(document)));
 }
 

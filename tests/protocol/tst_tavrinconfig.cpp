@@ -143,6 +143,15 @@ void TestTavrinConfig::ratesOnlyFromASingleRateBlock()
     QCOMPARE(one.kurse().value(QStringLiteral("CHF")), 0.97);
     QCOMPARE(one.kurse().value(QStringLiteral("USD")), 1.08);
 
+    // Text readings that give no finite number count as no number.
+    const TavrinConfig odd = configFrom(QStringLiteral(
+        "<config><kurse><kurs name=\"A\" rate=\"nan\"/><kurs name=\"B\" rate=\"inf\"/>"
+        "<kurs name=\"C\" rate=\"-1e999\"/><kurs name=\"D\" rate=\"1e308\"/></kurse></config>"));
+    QCOMPARE(odd.kurse().value(QStringLiteral("A"), 9.0), 0.0);
+    QCOMPARE(odd.kurse().value(QStringLiteral("B"), 9.0), 0.0);
+    QCOMPARE(odd.kurse().value(QStringLiteral("C"), 9.0), 0.0);
+    QCOMPARE(odd.kurse().value(QStringLiteral("D")), 1e308);
+
     const TavrinConfig two = configFrom(QStringLiteral(
         "<config><kurse datum=\"2024-03-01\"><kurs name=\"CHF\" rate=\"0.95\"/></kurse>"
         "<kurse datum=\"2024-03-02\"><kurs name=\"USD\" rate=\"1.08\"/></kurse></config>"));

@@ -14,6 +14,8 @@ private slots:
     void readingAnswers_data();
     void readingAnswers();
     void contentSurvivesTheRoundTrip();
+    void entityIsNotSubstitutedIntoThePassword();
+    void envelopeReadInAnotherEncodingIsWrittenAsUtf8();
     void setClientActsOnRequestsOnly_data();
     void setClientActsOnRequestsOnly();
     void logOnDataIsTrimmedAndCopiesAreIndependent();
@@ -97,6 +99,31 @@ void TestTavrinMessage::readingAnswers_data()
         << true << QString() << 0.0 << QString();
     QTest::addRow("no version") << QByteArray("<tavrin><content/></tavrin>") << true << QString()
                                 << 0.0 << QString();
+    QTest::addRow("version not a number")
+        << QByteArray("<tavrin pelkoversion=\"nan\"><content value=\"" + inner + "\"/></tavrin>")
+        << true << QString() << 0.0 << QStringLiteral("config");
+    QTest::addRow("version infinite")
+        << QByteArray("<tavrin pelkoversion=\"inf\"><content value=\"" + inner + "\"/></tavrin>")
+        << true << QString() << 0.0 << QStringLiteral("config");
+    // Found by fuzzing: the reader took the name, but refused it once written back.
+    QTest::addRow("processing instruction with an invalid name")
+        << QByteArray("<?xl`vmers?>\n<tavrin pelkoversion=\"1.6\">\n<content value=\"" + inner +
+                      "\"/>\n</tavrin>")
+        << false << QString() << 0.0 << QString();
+    QTest::addRow("document type with an entity")
+        << QByteArray("<!DOCTYPE tavrin [<!ENTITY f \"Fehler\">]><tavrin errormessage=\"&f;\" "
+                      "pelkoversion=\"1.6\"><content value=\"" +
+                      inner + "\"/></tavrin>")
+        << false << QString() << 0.0 << QString();
+    QTest::addRow("nesting beyond the limit")
+        << QByteArray("<tavrin pelkoversion=\"1.6\">" + QByteArray("<x>").repeated(100000) +
+                      "</tavrin>")
+        << false << QString() << 0.0 << QString();
+    QTest::addRow("content with a document type")
+        << QByteArray("<tavrin pelkoversion=\"1.6\"><content value=\"&lt;!DOCTYPE config [&lt;!"
+                      "ENTITY k &quot;2&quot;&gt;]&gt;&lt;config kurs=&quot;&amp;k;&quot;/&gt;\"/>"
+                      "</tavrin>")
+        << true << QString() << 1.6 << QString();
 }
 
 void TestTavrinMessage::readingAnswers()
@@ -140,6 +167,31 @@ void TestTavrinMessage::contentSurvivesTheRoundTrip()
     QTextStream readStream(&read);
     back.documentElement().save(readStream, 1);
     QCOMPARE(read, written);
+}
+
+void TestTavrinMessage::entityIsNotSubstitutedIntoThePassword()
+{
+    const QByteArray request =
+        "<?xml version=\"1.0\"?><!DOCTYPE tavrin [<!ENTITY pw \"berger\">]><tavrin "
+        "type=\"request\" username=\"10001\" password=\"&pw;\"><content value=\"\"/></tavrin>";
+    const TavrinMessage read = TavrinMessage::fromBytes(request);
+    QVERIFY(!read.hasRoot());
+    QVERIFY(read.password().isEmpty());
+    QVERIFY(read.username().isEmpty());
+}
+
+void TestTavrinMessage::envelopeReadInAnotherEncodingIsWrittenAsUtf8()
+{
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<tavrin "
+                              "errormessage=\"Gr\xfc\xdf"
+                              "e\"><content value=\"\"/></tavrin>";
+    const TavrinMessage read = TavrinMessage::fromBytes(latin1);
+    QCOMPARE(read.errorMessage(), QStringLiteral("Grüße"));
+    const QByteArray written = read.toBytes();
+    QVERIFY2(written.startsWith("<?xml ") && written.contains("encoding=\"UTF-8\"?>") &&
+                 !written.contains("ISO-8859-1"),
+             written.constData());
+    QCOMPARE(TavrinMessage::fromBytes(written).errorMessage(), QStringLiteral("Grüße"));
 }
 
 void TestTavrinMessage::setClientActsOnRequestsOnly_data()

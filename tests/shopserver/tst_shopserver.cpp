@@ -351,6 +351,35 @@ void TestShopServer::badInputIsAnsweredWithAnEnvelope_data()
     QTest::addRow("body another document")
         << post("/config", "<config/>") << 400
         << QStringLiteral("Die Anfrage ist kein gültiges Tavrin-Dokument.");
+    // Request XML goes through the safe reading path: no document type, no entity of one, no
+    // nesting beyond the limit.
+    QByteArray entityPassword = good;
+    entityPassword.replace("password=\"berger\"", "password=\"&pw;\"");
+    QTest::addRow("entity in the password, undeclared")
+        << post("/config", entityPassword) << 400
+        << QStringLiteral("Die Anfrage ist kein gültiges Tavrin-Dokument.");
+    entityPassword.replace("?>\n<tavrin",
+                           "?>\n<!DOCTYPE tavrin [<!ENTITY pw \"berger\">]>\n<tavrin");
+    QTest::addRow("entity in the password, declared in a document type")
+        << post("/config", entityPassword) << 400
+        << QStringLiteral("Die Anfrage ist kein gültiges Tavrin-Dokument.");
+    QByteArray bomb = "<!ENTITY e0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        bomb += "<!ENTITY e" + QByteArray::number(i) + " \"" +
+                QByteArray("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    }
+    QTest::addRow("entity expansion")
+        << post("/config", "<!DOCTYPE tavrin [" + bomb +
+                               "]><tavrin type=\"request\" "
+                               "username=\"10001\" password=\"berger\" x=\"&e9;\"><content "
+                               "value=\"\"/></tavrin>")
+        << 400 << QStringLiteral("Die Anfrage ist kein gültiges Tavrin-Dokument.");
+    QByteArray nested = good;
+    nested.replace("<content", QByteArray("<a>").repeated(50000) + "<content");
+    nested.replace("</tavrin>", QByteArray("</a>").repeated(50000) + "</tavrin>");
+    QTest::addRow("nesting bomb") << post("/config", nested) << 400
+                                  << QStringLiteral(
+                                         "Die Anfrage ist kein gültiges Tavrin-Dokument.");
     QTest::addRow("empty body") << post("/config", QByteArray()) << 400
                                 << QStringLiteral("Die Anfrage ist kein gültiges Tavrin-Dokument.");
     QTest::addRow("GET") << QByteArray("GET /config HTTP/1.1\r\nHost: x\r\n\r\n") << 405

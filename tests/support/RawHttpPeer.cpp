@@ -3,10 +3,14 @@
 #include "TestEnvironment.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
+
+#include <sys/socket.h>
 
 namespace {
 
@@ -222,13 +226,46 @@ void RawHttpPeer::respond(QTcpSocket *socket, const Request &request)
         socket->write(QByteArrayLiteral("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"));
         feedEndlessBody(socket);
         break;
+    case Behaviour::LateAnswer:
+        QTimer::singleShot(m_answerDelayMs, this, [this, socket = QPointer<QTcpSocket>(socket)] {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                writeAnswer(socket, m_status, QByteArray(), m_body, m_body.size());
+        });
+        break;
+    case Behaviour::ResetMidAnswer: {
+        writeAnswer(socket, m_status, QByteArray(), m_body.left(m_body.size() / 2), m_body.size(),
+                    false);
+        socket->waitForBytesWritten(1000);
+        // Closing with a zero linger time sends a reset instead of an orderly end.
+        const linger reset{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        socket->abort();
+        break;
+    }
+    case Behaviour::HugeAnnouncement:
+        writeAnswer(socket, m_status, QByteArray(), m_body, m_announcedLength, false);
+        break;
+    case Behaviour::TrickleBody:
+        writeAnswer(socket, m_status, QByteArray(), m_body, m_body.size() + 1000000, false);
+        trickle(socket);
+        break;
     }
 }
 
-void RawHttpPeer::writeAnswer(QTcpSocket *socket, int status, const QByteArray &extraHeaders,
-                              const QByteArray &body, qsizetype announcedLength)
+void RawHttpPeer::trickle(QTcpSocket *socket)
 {
-    const bool keep = m_keepAlive && m_behaviour == Behaviour::Answer;
+    QTimer::singleShot(100, this, [this, socket = QPointer<QTcpSocket>(socket)] {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        socket->write("x");
+        trickle(socket);
+    });
+}
+
+void RawHttpPeer::writeAnswer(QTcpSocket *socket, int status, const QByteArray &extraHeaders,
+                              const QByteArray &body, qint64 announcedLength, bool close)
+{
+    const bool keep = (m_keepAlive && m_behaviour == Behaviour::Answer) || !close;
     QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
                         "\r\nContent-Length: " + QByteArray::number(announcedLength) + "\r\n";
     if (!keep)

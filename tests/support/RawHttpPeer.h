@@ -48,6 +48,15 @@ public:
         ProxyAuthentication,
         // A status line without Content-Length, then body bytes until the client closes.
         EndlessBody,
+        // The whole answer as Answer, but only after the delay set with setAnswerDelay.
+        LateAnswer,
+        // Announces the whole body, sends its first half and resets the connection.
+        ResetMidAnswer,
+        // Announces the length set with setAnnouncedLength (2 GiB unless set), sends the body
+        // and keeps the connection open.
+        HugeAnnouncement,
+        // Announces a long body and sends one byte of it every 100 ms, without end.
+        TrickleBody,
     };
 
     // One request as it arrived.
@@ -81,6 +90,8 @@ public:
     // empty body unless set.
     void setAnswer(int status, const QByteArray &body);
     void setGarbage(const QByteArray &garbage) { m_garbage = garbage; }
+    void setAnswerDelay(int milliseconds) { m_answerDelayMs = milliseconds; }
+    void setAnnouncedLength(qint64 length) { m_announcedLength = length; }
     // Behaviour Answer leaves the connection open for the next request.
     void setKeepAlive(bool keepAlive) { m_keepAlive = keepAlive; }
     void setProxyCredentials(const QString &user, const QString &password);
@@ -107,8 +118,9 @@ private:
     void read(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Request &request);
     void writeAnswer(QTcpSocket *socket, int status, const QByteArray &extraHeaders,
-                     const QByteArray &body, qsizetype announcedLength);
+                     const QByteArray &body, qint64 announcedLength, bool close = true);
     void feedEndlessBody(QTcpSocket *socket);
+    void trickle(QTcpSocket *socket);
 
     QTcpServer m_server;
     QHash<QTcpSocket *, Connection> m_connections;
@@ -120,4 +132,6 @@ private:
     QByteArray m_garbage = QByteArrayLiteral("Kaputt\r\n\r\n");
     QByteArray m_proxyAuthorization;
     bool m_keepAlive = false;
+    int m_answerDelayMs = 0;
+    qint64 m_announcedLength = qint64(2) * 1024 * 1024 * 1024;
 };

@@ -23,6 +23,7 @@ private slots:
     void sortIgnored();
     void priceInput_data();
     void priceInput();
+    void priceNoCellCanHoldIsRefused();
     void plainInput();
     void checkState();
     void removeRows_data();
@@ -225,6 +226,17 @@ void TestOVItemModel::priceInput()
     QCOMPARE(changed.first().at(1).toInt(), 2);
     QCOMPARE(changed.first().at(2).toString(), announced);
     QCOMPARE(dataChanged.size(), 1);
+}
+
+void TestOVItemModel::priceNoCellCanHoldIsRefused()
+{
+    OVItemModel model;
+    fill(model, {{"a", "1", "10,00"}});
+    QSignalSpy changed(&model, &OVItemModel::contentChanged);
+    QVERIFY(!model.setData(model.index(0, 2), QStringLiteral("100000000000000000")));
+    QVERIFY(!model.setData(model.index(0, 2), QStringLiteral("*1000000000000000000")));
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QStringLiteral("10,00"));
+    QVERIFY(changed.isEmpty());
 }
 
 // Outside price columns the value goes to the item and is announced as it came.

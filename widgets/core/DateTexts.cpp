@@ -14,9 +14,11 @@ int field(const QString &text)
     return value < 0 || value > 9999 ? -1 : static_cast<int>(value);
 }
 
+// Years before 1 are valid for QDate but have no four-digit text ("-123" reads as -1 and
+// would be written as "-0001"), so only the years 1 to 9999 are dates here.
 QDate checkedDate(int year, int month, int day)
 {
-    return QDate::isValid(year, month, day) ? QDate(year, month, day) : QDate();
+    return year >= 1 && QDate::isValid(year, month, day) ? QDate(year, month, day) : QDate();
 }
 
 } // namespace

@@ -10,10 +10,9 @@ namespace Hundredths {
 qint64 round(double value)
 {
     // Beyond this no amount is meaningful; clamping keeps the conversion defined.
-    constexpr double limit = 9.0e16;
     if (std::isnan(value))
         return 0;
-    value = std::clamp(value, -limit, limit);
+    value = std::clamp(value, -MaxAmount, MaxAmount);
     if (value > 0.0)
         return static_cast<qint64>(100.0 * value + 0.5001);
     if (value < 0.0)

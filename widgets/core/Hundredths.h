@@ -7,6 +7,10 @@
 // by every comparison, text and wire form, and the reading of decimal numbers.
 namespace Hundredths {
 
+// The largest amount (in units, either sign) any value can hold: round() clamps beyond it,
+// so that its hundredths (at most 9·10^18) always fit a qint64.
+constexpr double MaxAmount = 9.0e16;
+
 // R(x): the integer part of 100·x + 0.5001 (x > 0), of 100·x − 0.5001 (x < 0), 0 for 0.
 // The constant is deliberately 0.5001: a fraction of 0.4999 hundredths already rounds
 // away from zero.

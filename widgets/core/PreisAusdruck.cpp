@@ -227,7 +227,10 @@ QString withPercentFactors(const QString &text)
         const qsizetype operatorPos = runStart - 1;
         if (runStart == result.size() || operatorPos < 0)
             continue;
-        const double x = readTaken(QStringView(result).sliced(runStart));
+        // The amount is read by the plain number rule: the thousands rule belongs to the
+        // leading numbers of terms only, and an unreadable amount counts as 0.
+        double x = 0.0;
+        Hundredths::readNumber(result.sliced(runStart), &x);
         const QChar op = result.at(operatorPos);
         if (op == u'*' || op == u'/') {
             result.truncate(runStart);
@@ -255,15 +258,27 @@ PreisAusdruck::PreisAusdruck(const QString &text)
     m_expression = withPercentFactors(withExplicitProducts(compact));
 }
 
+void PreisAusdruck::evaluateOnce()
+{
+    if (m_evaluated)
+        return;
+    const double result = evaluate(m_expression);
+    // Overflowing products count like any other unusable part.
+    m_result = std::isfinite(result) ? result : 0.0;
+    m_inRange = std::isfinite(result) && std::abs(result) <= Hundredths::MaxAmount;
+    m_evaluated = true;
+}
+
 Preis PreisAusdruck::value()
 {
-    if (!m_evaluated) {
-        const double result = evaluate(m_expression);
-        // Overflowing products count like any other unusable part.
-        m_result = std::isfinite(result) ? result : 0.0;
-        m_evaluated = true;
-    }
+    evaluateOnce();
     return Preis(m_result);
+}
+
+bool PreisAusdruck::isInRange()
+{
+    evaluateOnce();
+    return m_inRange;
 }
 
 bool PreisAusdruck::isRelativeInput(const QString &input)

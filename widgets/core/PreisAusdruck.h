@@ -18,6 +18,10 @@ public:
     // as 0). "*" and "/" bind tighter than "+" and "-". The evaluation is iterative, so
     // deeply nested or very long input cannot exhaust the stack.
     Preis value();
+    // False when the expression overflowed or its value lies beyond what a price can hold
+    // (Hundredths::MaxAmount); value() then gives 0 or the clamped amount, so input meant as
+    // a price is refused with this instead of being taken.
+    bool isInRange();
 
     // An input that adjusts the cell's current price: it starts with "*", "/" or "+", or
     // with "-" followed by a number and "%".
@@ -31,6 +35,9 @@ public:
 
 private:
     QString m_expression;
+    void evaluateOnce();
+
     bool m_evaluated = false;
+    bool m_inRange = true;
     double m_result = 0.0;
 };

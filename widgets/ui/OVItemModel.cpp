@@ -108,8 +108,11 @@ bool OVItemModel::setData(const QModelIndex &index, const QVariant &value, int r
 
     const QString input = value.toString();
     if (columnType(column) == OVItem::PreisType && input != QLatin1String("-")) {
-        const QString expression = PreisAusdruck::expressionFor(cell->shownText(), input);
-        const QString formatted = PreisAusdruck(expression).value().toText();
+        PreisAusdruck ausdruck(PreisAusdruck::expressionFor(cell->shownText(), input));
+        // An amount no price can hold is refused; the cell keeps its price.
+        if (!ausdruck.isInRange())
+            return false;
+        const QString formatted = ausdruck.value().toText();
         cell->setValue(QVariant(formatted));
         emit dataChanged(index, index);
         emit contentChanged(row, column, QVariant(formatted));
