@@ -1,11 +1,14 @@
 #include "ShopServer.h"
 
+#include "ArtikelText.h"
+
 #include "ShopDatabase.h"
 #include "TavrinMessage.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -63,6 +66,30 @@ QString printable(const QString &text)
             c = QLatin1Char('?');
     }
     return result;
+}
+
+// The bytes of the envelope with the text as its content, escaped in one pass: the envelope
+// is written with a marker document as its content, whose escaped text is then replaced.
+QByteArray withContentText(const TavrinMessage &envelope, const QString &text)
+{
+    const QString marker =
+        QStringLiteral("tavrin-inhalt-%1")
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    QDomDocument placeholder;
+    placeholder.appendChild(placeholder.createElement(marker));
+    TavrinMessage message = envelope;
+    message.setContent(placeholder);
+    const QByteArray bytes = message.toBytes();
+    const qsizetype at = bytes.indexOf(marker.toLatin1());
+    const qsizetype open = at < 0 ? -1 : bytes.lastIndexOf('"', at);
+    const qsizetype close = at < 0 ? -1 : bytes.indexOf('"', at);
+    if (open < 0 || close < 0) {
+        message.setContent(ShopAnswer{QDomDocument(), QString(), text}.document());
+        return message.toBytes();
+    }
+    QString escaped;
+    ArtikelText::escapeAttribute(escaped, text);
+    return bytes.left(open + 1) + escaped.toUtf8() + bytes.mid(close);
 }
 
 } // namespace
@@ -378,10 +405,17 @@ void ShopServer::answer(Job &job)
             const ShopAnswer answer = (*handler)(ShopRequest{job.kundennummer, job.content});
             job.content = QDomDocument();
             job.status = handledStatus;
-            if (!answer.error.isEmpty())
+            if (!answer.error.isEmpty()) {
                 job.answer.setErrorMessage(answer.error);
-            else if (!answer.content.isNull())
+            } else if (!answer.contentText.isNull()) {
+                job.content = QDomDocument();
+                job.answerBytes = withContentText(job.answer, answer.contentText);
+                job.error.clear();
+                job.answer = TavrinMessage(TavrinMessage::Response);
+                return;
+            } else if (!answer.content.isNull()) {
                 job.answer.setContent(answer.content);
+            }
         }
     }
     job.content = QDomDocument();

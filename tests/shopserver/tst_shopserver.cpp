@@ -724,6 +724,8 @@ void TestShopServer::hugeLegalQuery()
     QCOMPARE(attacker.answers.size(), 1);
     QVERIFY(attacker.answers.first().envelope().errorMessage().isEmpty());
     QVERIFY(attacker.answers.first().body.size() > 5 * 1000 * 1000);
+    QCOMPARE(attacker.answers.first().envelope().content().documentElement().childNodes().size(),
+             200 * 50);
     QVERIFY2(longest >= 0 && longest < 1500 && longest < duration / 2,
              qPrintable(QStringLiteral("%1 ms during %2 ms").arg(longest).arg(duration)));
     QCOMPARE(fingerprint(m_database->connection()), before);

@@ -1,0 +1,141 @@
+#include "ArtikelText.h"
+
+#include "DateTexts.h"
+
+namespace ArtikelText {
+
+namespace {
+
+const QLatin1StringView
+    Declaration("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+
+void attribute(QString &out, QLatin1StringView name, QStringView value)
+{
+    out += QLatin1Char(' ');
+    out += name;
+    out += QLatin1String("=\"");
+    escapeAttribute(out, value);
+    out += QLatin1Char('"');
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("T") : QStringLiteral("F");
+}
+
+} // namespace
+
+void escapeAttribute(QString &out, QStringView text)
+{
+    out.reserve(out.size() + text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\n':
+            out += QLatin1String("&#xa;");
+            break;
+        case '\r':
+            out += QLatin1String("&#xd;");
+            break;
+        case '\t':
+            out += QLatin1String("&#x9;");
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+QString dokument(const TavrinArtikel &a)
+{
+    QString out(Declaration);
+    out.reserve(1024);
+    out += QLatin1String("<artikel");
+    attribute(out, QLatin1StringView("anfrageid"), QString::number(a.anfrageid()));
+    attribute(out, QLatin1StringView("id"), QString::number(a.id()));
+    attribute(out, QLatin1StringView("einspeiserid"), QString::number(a.einspeiserid()));
+    attribute(out, QLatin1StringView("artikelnummer"), a.artikelnummer());
+    attribute(out, QLatin1StringView("herstellernummer"), a.herstellernummer());
+    attribute(out, QLatin1StringView("hersteller"), a.hersteller());
+    attribute(out, QLatin1StringView("beschreibung"), a.beschreibung());
+    attribute(out, QLatin1StringView("text"), a.text());
+    attribute(out, QLatin1StringView("verkaufstext"), a.verkaufstext());
+    attribute(out, QLatin1StringView("lagermeldung"), a.lagermeldung());
+    attribute(out, QLatin1StringView("lieferantlagermeldung"), a.lieferantlagermeldung());
+    attribute(out, QLatin1StringView("hasonlinelieferant"), flag(a.hasonlinelieferant()));
+    attribute(out, QLatin1StringView("listenpreis"), a.listenpreis().toHundredths());
+    attribute(out, QLatin1StringView("pfand"), a.pfand().toHundredths());
+    attribute(out, QLatin1StringView("altteiltausch"), flag(a.altteiltausch()));
+    attribute(out, QLatin1StringView("mwst"), a.mwst().toHundredths());
+    attribute(out, QLatin1StringView("preiseinheit"), a.preiseinheit().toHundredths());
+    attribute(out, QLatin1StringView("verkaufseinheit"), a.verkaufseinheit().toHundredths());
+    attribute(out, QLatin1StringView("bestand"), a.bestand().toHundredths());
+    attribute(out, QLatin1StringView("mindestbestand"), a.mindestbestand().toHundredths());
+    attribute(out, QLatin1StringView("ersatzbestand"), a.ersatzbestand().toHundredths());
+    attribute(out, QLatin1StringView("einzelgewicht"), a.einzelgewicht().toHundredths());
+    attribute(out, QLatin1StringView("kalkuliert"), flag(a.kalkuliert()));
+    if (a.datumvon().isValid())
+        attribute(out, QLatin1StringView("datumvon"), dateToIsoText(a.datumvon()));
+    if (a.datumbis().isValid())
+        attribute(out, QLatin1StringView("datumbis"), dateToIsoText(a.datumbis()));
+    attribute(out, QLatin1StringView("bildid"), QString::number(a.bildid()));
+
+    if (a.staffel().isEmpty() && a.zusatzartikel().isEmpty() && a.zusatzbilder().isEmpty()) {
+        out += QLatin1String("/>\n");
+        return out;
+    }
+    out += QLatin1String(">\n");
+    for (const TavrinArtikel::Staffel &s : a.staffel()) {
+        out += QLatin1String(" <staffel");
+        attribute(out, QLatin1StringView("menge"), s.menge.toHundredths());
+        attribute(out, QLatin1StringView("nettopreis"), s.netto.toHundredths());
+        attribute(out, QLatin1StringView("bruttopreis"), s.brutto.toHundredths());
+        out += QLatin1String("/>\n");
+    }
+    for (const TavrinArtikel::Zusatzartikel &z : a.zusatzartikel()) {
+        out += QLatin1String(" <zusatzartikel");
+        attribute(out, QLatin1StringView("id"), QString::number(z.id));
+        attribute(out, QLatin1StringView("menge"), z.menge.toHundredths());
+        out += QLatin1String("/>\n");
+    }
+    for (const int bild : a.zusatzbilder()) {
+        out += QLatin1String(" <zusatzbild");
+        attribute(out, QLatin1StringView("id"), QString::number(bild));
+        out += QLatin1String("/>\n");
+    }
+    out += QLatin1String("</artikel>\n");
+    return out;
+}
+
+Antwort::Antwort()
+    : m_text(QString(Declaration) + QLatin1String("<artikelanfragen>\n"))
+{
+}
+
+void Antwort::anhaengen(const TavrinArtikel &artikel)
+{
+    m_leer = false;
+    m_text += QLatin1String(" <artikelanfrage content=\"");
+    escapeAttribute(m_text, dokument(artikel));
+    m_text += QLatin1String("\"/>\n");
+}
+
+QString Antwort::text() const
+{
+    if (m_leer)
+        return QString(Declaration) + QLatin1String("<artikelanfragen/>\n");
+    return m_text + QLatin1String("</artikelanfragen>\n");
+}
+
+} // namespace ArtikelText
