@@ -27,34 +27,41 @@ QString flag(bool on)
 
 void escapeAttribute(QString &out, QStringView text)
 {
-    out.reserve(out.size() + text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    // Runs of characters that need no escaping are appended whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView reference;
+        switch (text[i].unicode()) {
         case '&':
-            out += QLatin1String("&amp;");
+            reference = QLatin1StringView("&amp;");
             break;
         case '<':
-            out += QLatin1String("&lt;");
+            reference = QLatin1StringView("&lt;");
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            reference = QLatin1StringView("&gt;");
             break;
         case '"':
-            out += QLatin1String("&quot;");
+            reference = QLatin1StringView("&quot;");
             break;
         case '\n':
-            out += QLatin1String("&#xa;");
+            reference = QLatin1StringView("&#xa;");
             break;
         case '\r':
-            out += QLatin1String("&#xd;");
+            reference = QLatin1StringView("&#xd;");
             break;
         case '\t':
-            out += QLatin1String("&#x9;");
+            reference = QLatin1StringView("&#x9;");
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(text.sliced(run, i - run));
+        out.append(reference);
+        run = i + 1;
     }
+    out.append(text.sliced(run));
 }
 
 QString dokument(const TavrinArtikel &a)
