@@ -1,6 +1,7 @@
 #include "ArticleQueryHandler.h"
 
 #include "ArtikelAnfragen.h"
+#include "ArtikelText.h"
 #include "Catalogue.h"
 #include "Suchtyp.h"
 #include "TavrinMessage.h"
@@ -8,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDomElement>
+#include <QSet>
 
 namespace {
 
@@ -28,8 +30,8 @@ ArticleQueryHandler::ArticleQueryHandler(Catalogue &catalogue, const Limits &lim
 {
 }
 
-QList<TavrinArtikel> ArticleQueryHandler::suchen(const ArtikelAnfragen &anfragen, int id,
-                                                 int preisgruppe) const
+ArticleQueryHandler::Treffer ArticleQueryHandler::suchen(const ArtikelAnfragen &anfragen,
+                                                         int id) const
 {
     Catalogue::Suche suche;
     suche.suchmuster = anfragen.suchmuster(id);
@@ -38,48 +40,32 @@ QList<TavrinArtikel> ArticleQueryHandler::suchen(const ArtikelAnfragen &anfragen
     suche.hersteller = anfragen.hersteller(id);
     suche.einspeiserid = anfragen.einspeiserId(id);
 
-    QList<int> treffer;
+    Treffer treffer;
+    treffer.anfrageid = id;
     // Number searches leave the prices out of articles marked for it; the client then asks
     // for them by key. Answers by key and replacement lists always carry prices.
-    Catalogue::Preise preise = Catalogue::Preise::NachKatalog;
     switch (anfragen.suchtyp(id)) {
     case Suchtyp::Anfangssuche:
-        treffer = m_catalogue.anfangssuche(suche, m_limits.maxTreffer);
+        treffer.ids = m_catalogue.anfangssuche(suche, m_limits.maxTreffer);
         break;
     case Suchtyp::Ersatzartikel:
-        treffer = m_catalogue.ersatzartikel(anfragen.artikelId(id));
-        preise = Catalogue::Preise::Mit;
+        treffer.ids = m_catalogue.ersatzartikel(anfragen.artikelId(id));
+        treffer.preise = Catalogue::Preise::Mit;
         break;
     case Suchtyp::ArtikelId:
-        treffer = {anfragen.artikelId(id)};
-        preise = Catalogue::Preise::Mit;
+        treffer.ids = {anfragen.artikelId(id)};
+        treffer.preise = Catalogue::Preise::Mit;
         break;
     default:
-        treffer = m_catalogue.exaktsuche(suche);
+        treffer.ids = m_catalogue.exaktsuche(suche);
         break;
     }
-
-    QList<TavrinArtikel> result;
-    for (const int artikelId : treffer) {
-        TavrinArtikel artikel;
-        if (!m_catalogue.artikel(artikelId, preisgruppe, preise, &artikel))
-            continue;
-        artikel.setAnfrageid(id);
-        result.append(artikel);
-    }
-    return result;
+    return treffer;
 }
 
 QString ArticleQueryHandler::dokumentText(const TavrinArtikel &artikel)
 {
-    // As QDomDocument::toString(1) writes it. The DOM writer compiles a regular expression for
-    // every document that starts with a declaration; this one is written by hand instead.
-    QDomDocument document = artikel.toDocument();
-    const QDomNode first = document.firstChild();
-    if (first.isProcessingInstruction())
-        document.removeChild(first);
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") +
-           document.toString(1);
+    return ArtikelText::dokument(artikel);
 }
 
 ShopAnswer ArticleQueryHandler::operator()(const ShopRequest &request) const
@@ -106,29 +92,44 @@ ShopAnswer ArticleQueryHandler::beantworten(int kundennummer, const QDomDocument
     }
 
     const ArtikelAnfragen anfragen = ArtikelAnfragen::fromDocument(content);
-    answer.content = createXmlDocument(QStringLiteral("artikelanfragen"));
+    ArtikelText::Antwort text;
     const bool vollstaendig = m_catalogue.lesen([&] {
-        const int preisgruppe = m_catalogue.preisgruppe(kundennummer);
-        QDomElement answerRoot = answer.content.documentElement();
+        // First the keys every search finds, then the articles of all of them at once.
+        QList<Treffer> alle;
+        QList<int> ids;
+        QSet<int> gesehen;
         qsizetype gefunden = 0;
         for (const int id : anfragen.ids()) {
-            const QList<TavrinArtikel> treffer = suchen(anfragen, id, preisgruppe);
-            gefunden += treffer.size();
+            alle.append(suchen(anfragen, id));
+            gefunden += alle.constLast().ids.size();
             if (gefunden > m_limits.maxArtikel)
                 return false;
-            for (const TavrinArtikel &artikel : treffer) {
-                QDomElement entry = answer.content.createElement(QStringLiteral("artikelanfrage"));
-                entry.setAttribute(QStringLiteral("content"), dokumentText(artikel));
-                answerRoot.appendChild(entry);
+            for (const int artikelId : std::as_const(alle.constLast().ids)) {
+                if (!gesehen.contains(artikelId)) {
+                    gesehen.insert(artikelId);
+                    ids.append(artikelId);
+                }
+            }
+        }
+        const QHash<int, Catalogue::Geladen> artikel =
+            m_catalogue.laden(ids, m_catalogue.preisgruppe(kundennummer));
+        for (const Treffer &treffer : std::as_const(alle)) {
+            for (const int artikelId : treffer.ids) {
+                const auto found = artikel.constFind(artikelId);
+                if (found == artikel.cend())
+                    continue;
+                TavrinArtikel a = found->fuer(treffer.preise);
+                a.setAnfrageid(treffer.anfrageid);
+                text.anhaengen(a);
             }
         }
         return true;
     });
-    if (!vollstaendig) {
-        answer.content = QDomDocument();
+    if (vollstaendig)
+        answer.contentText = text.text();
+    else
         answer.error = tr("Die Artikelanfrage findet zu viele Artikel (höchstens %1).")
                            .arg(m_limits.maxArtikel);
-    }
     return answer;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Catalogue.h"
 #include "ShopRequest.h"
 #include "TavrinArtikel.h"
 
 #include <QList>
 
 class ArtikelAnfragen;
-class Catalogue;
 class QCommandLineParser;
 
 // Answers "artikelanfrage": every search of the request is run against the catalogue, and
@@ -43,8 +43,14 @@ public:
     static QString dokumentText(const TavrinArtikel &artikel);
 
 private:
-    // The articles one search of the request finds, with the customer's prices.
-    QList<TavrinArtikel> suchen(const ArtikelAnfragen &anfragen, int id, int preisgruppe) const;
+    // The keys one search of the request finds, and whether they are answered with prices.
+    struct Treffer
+    {
+        int anfrageid = 0;
+        QList<int> ids;
+        Catalogue::Preise preise = Catalogue::Preise::NachKatalog;
+    };
+    Treffer suchen(const ArtikelAnfragen &anfragen, int id) const;
 
     Catalogue &m_catalogue;
     Limits m_limits;

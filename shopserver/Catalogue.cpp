@@ -3,6 +3,8 @@
 #include "DateTexts.h"
 #include "Hundredths.h"
 
+#include <algorithm>
+
 namespace {
 
 Menge menge(const QVariant &hundredths, int unit)
@@ -330,14 +332,25 @@ QList<int> Catalogue::herstellerFiltern(const QList<int> &found, const QString &
     const QString name = herstellerSuche(hersteller);
     if (name.isEmpty() || found.size() < 2)
         return found;
-    QList<int> seine;
+    QVariantList werte{name};
+    QString platzhalter;
     for (const int id : found) {
-        if (!ids(QStringLiteral("SELECT id FROM artikel WHERE id = ? AND hersteller_suche = ?"),
-                 {id, name})
-                 .isEmpty())
-            seine.append(id);
+        platzhalter += platzhalter.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        werte.append(id);
     }
-    return seine.isEmpty() ? found : seine;
+    const QList<int> seine =
+        ids(QStringLiteral("SELECT id FROM artikel WHERE hersteller_suche = ? AND id IN (%1)")
+                .arg(platzhalter),
+            werte);
+    if (seine.isEmpty())
+        return found;
+    // In the order of the hits.
+    QList<int> result;
+    for (const int id : found) {
+        if (seine.contains(id))
+            result.append(id);
+    }
+    return result;
 }
 
 QList<int> Catalogue::ersatzartikel(int id) const
@@ -369,73 +382,107 @@ int Catalogue::einheit(int id) const
 
 bool Catalogue::artikel(int id, int preisgruppe, Preise preise, TavrinArtikel *artikel) const
 {
-    QSqlQuery &query =
-        m_sql.query(QStringLiteral("SELECT %1 FROM artikel WHERE id = ?").arg(ArtikelSpalten));
-    query.bindValue(0, id);
-    if (!query.exec() || !query.next()) {
-        query.finish();
+    const QHash<int, Geladen> geladen = laden({id}, preisgruppe);
+    const auto found = geladen.constFind(id);
+    if (found == geladen.cend())
         return false;
-    }
-    TavrinArtikel a;
-    int c = 0;
-    const auto next = [&query, &c] { return query.value(c++); };
-    a.setId(next().toInt());
-    a.setArtikelnummer(next().toString());
-    a.setEinspeiserid(next().toInt());
-    a.setHersteller(next().toString());
-    a.setHerstellernummer(next().toString());
-    a.setBeschreibung(next().toString());
-    a.setText(next().toString());
-    a.setVerkaufstext(next().toString());
-    a.setLagermeldung(next().toString());
-    a.setLieferantlagermeldung(next().toString());
-    a.setHasonlinelieferant(next().toInt() != 0);
-    a.setListenpreis(preis(next()));
-    a.setPfand(preis(next()));
-    a.setAltteiltausch(next().toInt() != 0);
-    a.setMwst(Prozent(next().toLongLong() / 100.0));
-    a.setPreiseinheit(menge(next(), Menge::Stueck));
-    a.setVerkaufseinheit(menge(next(), Menge::Stueck));
-    a.setBestand(menge(next(), Menge::Stueck));
-    a.setMindestbestand(menge(next(), Menge::Stueck));
-    a.setErsatzbestand(menge(next(), Menge::Stueck));
-    a.setEinzelgewicht(menge(next(), Menge::Gramm));
-    a.setDatumvon(dateFromText(next().toString()));
-    a.setDatumbis(dateFromText(next().toString()));
-    a.setBildid(next().toInt());
-    const bool nachfrage = next().toInt() != 0;
-    query.finish();
-    const bool mitPreisen = preise == Preise::Mit || (preise == Preise::NachKatalog && !nachfrage);
-
-    QSqlQuery &zusatz = m_sql.query(QStringLiteral(
-        "SELECT z.zusatz, z.menge FROM zusatzartikel z JOIN artikel a ON a.id = z.zusatz "
-        "WHERE z.artikel = ? ORDER BY z.position"));
-    zusatz.bindValue(0, id);
-    if (zusatz.exec()) {
-        while (zusatz.next())
-            a.addZusatzartikel(zusatz.value(0).toInt(), menge(zusatz.value(1), Menge::Stueck));
-    }
-    zusatz.finish();
-
-    if (mitPreisen) {
-        QSqlQuery &staffel = m_sql.query(QStringLiteral(
-            "SELECT menge, nettopreis, bruttopreis FROM staffelpreis WHERE artikel = ? AND "
-            "preisgruppe = ? AND menge > 0 ORDER BY menge"));
-        staffel.bindValue(0, id);
-        staffel.bindValue(1, preisgruppe);
-        if (staffel.exec()) {
-            while (staffel.next())
-                a.addStaffel(menge(staffel.value(0), Menge::Stueck), preis(staffel.value(1)),
-                             preis(staffel.value(2)));
-        }
-        staffel.finish();
-        if (a.staffel().isEmpty())
-            a.addStaffel(Menge::one(Menge::Stueck), a.listenpreis(),
-                         brutto(a.listenpreis(), a.mwst()));
-        a.setKalkuliert(true);
-    } else {
-        a.setKalkuliert(false);
-    }
-    *artikel = a;
+    *artikel = found->fuer(preise);
     return true;
+}
+
+const TavrinArtikel &Catalogue::Geladen::fuer(Preise preise) const
+{
+    const bool mit = preise == Preise::Mit || (preise == Preise::NachKatalog && !nachfrageNachId);
+    return mit ? mitPreisen : ohnePreise;
+}
+
+QHash<int, Catalogue::Geladen> Catalogue::laden(const QList<int> &ids, int preisgruppe) const
+{
+    // Batches of keys, each read with one statement; the statement of each batch size is
+    // prepared once.
+    constexpr qsizetype Stapel = 250;
+    QHash<int, Geladen> result;
+    result.reserve(ids.size());
+    for (qsizetype start = 0; start < ids.size(); start += Stapel) {
+        const QList<int> stapel = ids.mid(start, Stapel);
+        QString platzhalter = QStringLiteral("?");
+        platzhalter += QStringLiteral(", ?").repeated(stapel.size() - 1);
+        QSqlQuery &query = m_sql.query(
+            QStringLiteral(
+                "SELECT %1, (SELECT group_concat(z.position || ',' || z.zusatz || ',' || "
+                "z.menge, ';') FROM zusatzartikel z JOIN artikel x ON x.id = z.zusatz WHERE "
+                "z.artikel = artikel.id), (SELECT group_concat(s.menge || ',' || s.nettopreis "
+                "|| ',' || s.bruttopreis, ';') FROM staffelpreis s WHERE s.artikel = artikel.id "
+                "AND s.preisgruppe = ? AND s.menge > 0) FROM artikel WHERE id IN (%2)")
+                .arg(ArtikelSpalten, platzhalter));
+        query.bindValue(0, preisgruppe);
+        for (qsizetype i = 0; i < stapel.size(); ++i)
+            query.bindValue(int(i + 1), stapel.at(i));
+        if (!StatementCache::ausfuehren(query))
+            continue;
+        while (query.next()) {
+            TavrinArtikel a;
+            int c = 0;
+            const auto next = [&query, &c] { return query.value(c++); };
+            a.setId(next().toInt());
+            a.setArtikelnummer(next().toString());
+            a.setEinspeiserid(next().toInt());
+            a.setHersteller(next().toString());
+            a.setHerstellernummer(next().toString());
+            a.setBeschreibung(next().toString());
+            a.setText(next().toString());
+            a.setVerkaufstext(next().toString());
+            a.setLagermeldung(next().toString());
+            a.setLieferantlagermeldung(next().toString());
+            a.setHasonlinelieferant(next().toInt() != 0);
+            a.setListenpreis(preis(next()));
+            a.setPfand(preis(next()));
+            a.setAltteiltausch(next().toInt() != 0);
+            a.setMwst(Prozent(next().toLongLong() / 100.0));
+            a.setPreiseinheit(menge(next(), Menge::Stueck));
+            a.setVerkaufseinheit(menge(next(), Menge::Stueck));
+            a.setBestand(menge(next(), Menge::Stueck));
+            a.setMindestbestand(menge(next(), Menge::Stueck));
+            a.setErsatzbestand(menge(next(), Menge::Stueck));
+            a.setEinzelgewicht(menge(next(), Menge::Gramm));
+            a.setDatumvon(dateFromText(next().toString()));
+            a.setDatumbis(dateFromText(next().toString()));
+            a.setBildid(next().toInt());
+            Geladen geladen;
+            geladen.nachfrageNachId = next().toInt() != 0;
+
+            // "position,zusatz,menge;..." and "menge,netto,brutto;...", in any order.
+            const auto zeilen = [](const QVariant &value) {
+                QList<QList<qint64>> rows;
+                const QString text = value.toString();
+                if (text.isEmpty())
+                    return rows;
+                for (const QStringView zeile : QStringView(text).split(u';')) {
+                    QList<qint64> werte;
+                    for (const QStringView wert : zeile.split(u','))
+                        werte.append(wert.toLongLong());
+                    if (werte.size() == 3)
+                        rows.append(werte);
+                }
+                std::sort(rows.begin(), rows.end());
+                return rows;
+            };
+            for (const QList<qint64> &zusatz : zeilen(next()))
+                a.addZusatzartikel(int(zusatz.at(1)), menge(zusatz.at(2), Menge::Stueck));
+            a.setKalkuliert(false);
+            geladen.ohnePreise = a;
+
+            for (const QList<qint64> &staffel : zeilen(next()))
+                a.addStaffel(menge(staffel.at(0), Menge::Stueck), preis(staffel.at(1)),
+                             preis(staffel.at(2)));
+            if (a.staffel().isEmpty())
+                a.addStaffel(Menge::one(Menge::Stueck), a.listenpreis(),
+                             brutto(a.listenpreis(), a.mwst()));
+            a.setKalkuliert(true);
+            geladen.mitPreisen = a;
+            result.insert(geladen.ohnePreise.id(), geladen);
+        }
+        query.finish();
+    }
+    return result;
 }

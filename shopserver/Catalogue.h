@@ -5,6 +5,7 @@
 #include "StatementCache.h"
 #include "TavrinArtikel.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -97,6 +98,19 @@ public:
     // The article of the key, with or without the prices of the price group. False for an
     // unknown key.
     bool artikel(int id, int preisgruppe, Preise preise, TavrinArtikel *artikel) const;
+    // An article read for an answer: with the tiers of a price group and without prices.
+    struct Geladen
+    {
+        TavrinArtikel mitPreisen;
+        TavrinArtikel ohnePreise;
+        bool nachfrageNachId = false;
+
+        const TavrinArtikel &fuer(Preise preise) const;
+    };
+    // The articles of the keys (unknown keys are missing) with the tiers of the price
+    // group; one statement for a whole batch of keys.
+    QHash<int, Geladen> laden(const QList<int> &ids, int preisgruppe) const;
+
     // The catalogue's unit code of an article.
     int einheit(int id) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpRequest.h"
+#include "HttpRequestParser.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -8,11 +9,14 @@
 
 class QTcpSocket;
 
-// One client connection of the shop server, speaking a careful subset of HTTP/1.1: request
-// line and headers up to a size limit, bodies by Content-Length up to a size limit, keep-alive,
-// and one request at a time (pipelined requests wait in the buffer). Anything else is
-// reported as a request with a problem status, answered, and the connection is closed.
-// The connection deletes itself when the peer goes away.
+// One client connection of the shop server, speaking a careful subset of HTTP/1.1 through
+// HttpRequestParser: keep-alive, one request at a time. Pipelined requests wait in the
+// buffer, and nothing more is read while a request is handled or its answer is still being
+// sent, so a peer that does not read its answers is held up by the network instead of
+// making the server keep their answers. The head and the body of a request each have a
+// deadline; a request that misses it is reported with status 408. Anything that cannot be
+// read is reported as a request with a problem status, answered, and the connection is
+// closed. The connection deletes itself when the peer goes away.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
@@ -21,11 +25,16 @@ class HttpConnection final : public QObject
 public:
     struct Limits
     {
-        qint64 maxBodyBytes = 4 * 1024 * 1024;
-        int maxHeadBytes = 16 * 1024;
-        int maxHeaders = 100;
-        // A connection that sends nothing for so long while no answer is pending is closed.
+        HttpRequestParser::Limits parser;
+        // A connection without a request for so long (between requests, or before the first)
+        // is closed.
         int idleTimeoutMs = 30000;
+        // From the first byte of a request to the end of its head.
+        int headTimeoutMs = 10000;
+        // From the end of the head to the end of the body.
+        int bodyTimeoutMs = 60000;
+        // An answer whose sending makes no progress for so long ends the connection.
+        int writeTimeoutMs = 60000;
     };
 
     // Takes over the connected socket.
@@ -33,7 +42,10 @@ public:
     ~HttpConnection() override;
 
     // Answers the request last reported by requestReceived; only one answer per request.
-    void respond(int status, const QByteArray &body, const QByteArray &contentType);
+    void respond(int status, const QByteArray &body, const QByteArrayView contentType);
+
+    // The peer's address, for the log and the log-on slow-down.
+    QString peerAddress() const;
 
     static QByteArray reasonPhrase(int status);
 
@@ -43,28 +55,29 @@ signals:
 
 private:
     enum class State {
-        ReadingHead,
-        ReadingBody,
+        Reading,
         Handling,
+        // The answer is still being sent; no further request is read meanwhile.
+        Writing,
         Closing,
     };
 
     void readIncoming();
     void processBuffer();
-    bool parseHead(const QByteArray &head);
-    void reportProblem(int status, const QString &problem);
+    void armDeadline();
+    void deadlinePassed();
+    void wrote();
+    void report(const HttpRequest &request);
     void closeAfterWriting();
 
     QTcpSocket *m_socket;
     Limits m_limits;
-    State m_state = State::ReadingHead;
-    QByteArray m_buffer;
-    HttpRequest m_request;
-    qint64 m_contentLength = 0;
+    HttpRequestParser m_parser;
+    State m_state = State::Reading;
+    // The parser state the deadline was armed for.
+    HttpRequestParser::State m_deadlineFor = HttpRequestParser::State::Failed;
     bool m_keepAlive = true;
-    // Unread request data is thrown away for a moment before closing, so that the peer
-    // sees the answer instead of a reset connection.
     bool m_drainBeforeClose = false;
     bool m_closeStarted = false;
-    QTimer m_idleTimer;
+    QTimer m_deadline;
 };

@@ -20,6 +20,11 @@ struct HttpRequest
     int problemStatus = 0;
     // A German description of the problem for the answer and the log.
     QString problem;
+    // Whether the connection stays open after the answer.
+    bool keepAlive = true;
+    // The peer may still be sending a body that was refused: it is read and thrown away for
+    // a moment before closing, so that the peer sees the answer instead of a reset.
+    bool drainBeforeClose = false;
 
     bool isValid() const { return problemStatus == 0; }
     // The value of the first header of that name (compared without regard to case).

@@ -83,6 +83,18 @@ int RecordStore::naechsteId(int typ) const
 
 int RecordStore::speichern(const TavrinDatensatz &d, int kundennummer)
 {
+    int gespeichert = -1;
+    // One write transaction: the next free id and the rows written with it stay together
+    // when several connections store records at once.
+    m_sql.schreiben([&] {
+        gespeichert = speichernInTransaktion(d, kundennummer);
+        return gespeichert > 0;
+    });
+    return gespeichert;
+}
+
+int RecordStore::speichernInTransaktion(const TavrinDatensatz &d, int kundennummer)
+{
     const int typ = d.datensatztyp();
     const int id = d.id() > 0 ? d.id() : naechsteId(typ);
 

@@ -24,7 +24,8 @@ public:
 
     // Stores the record for the customer. A record id above 0 is kept (replacing a record of
     // that kind and id); otherwise the next free id of the kind is taken. Returns the id, or
-    // -1 when the database refused.
+    // -1 when the database refused. Runs in a write transaction of its own, or in the
+    // caller's.
     int speichern(const TavrinDatensatz &datensatz, int kundennummer);
     // The next free id of a kind.
     int naechsteId(int typ) const;
@@ -48,5 +49,7 @@ public:
     }
 
 private:
+    int speichernInTransaktion(const TavrinDatensatz &datensatz, int kundennummer);
+
     StatementCache m_sql;
 };

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageAuthenticationCode>
@@ -25,6 +26,8 @@ QString tr(const char *text)
 }
 
 constexpr int SchemaVersion = 2;
+// How long a connection waits for a lock another connection holds.
+constexpr int BusyTimeoutMs = 5000;
 
 const char *const SchemaV1[] = {
     "CREATE TABLE kunde (kundennummer INTEGER PRIMARY KEY, name TEXT NOT NULL, "
@@ -178,10 +181,40 @@ bool ShopDatabase::open(QString *error)
             *error = db.lastError().text();
         return false;
     }
+    configure(db);
+    {
+        QSqlQuery wal(db);
+        if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+            qWarning().noquote() << "SQL:" << wal.lastError().text();
+    }
+    return upgradeSchema(error);
+}
+
+void ShopDatabase::configure(QSqlDatabase &db)
+{
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    pragma.exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
-    return upgradeSchema(error);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyTimeoutMs));
+}
+
+QSqlDatabase ShopDatabase::openConnection(const QString &name) const
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QFileInfo(m_path).absoluteFilePath());
+    if (!db.open()) {
+        qWarning().noquote() << "SQL:" << db.lastError().text();
+        return db;
+    }
+    configure(db);
+    return db;
+}
+
+void ShopDatabase::closeConnection(const QString &name)
+{
+    if (!QSqlDatabase::contains(name))
+        return;
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool ShopDatabase::upgradeSchema(QString *error)
@@ -222,7 +255,11 @@ bool ShopDatabase::upgradeSchema(QString *error)
         }
     }
     m_created = version < 1;
-    return db.commit();
+    if (db.commit())
+        return true;
+    if (error)
+        *error = db.lastError().text();
+    return false;
 }
 
 bool ShopDatabase::setKunde(int kundennummer, const QString &name, const QString &password)
@@ -235,6 +272,7 @@ bool ShopDatabase::setKunde(int kundennummer, const QString &name, const QString
     query.addBindValue(kundennummer);
     query.addBindValue(name);
     query.addBindValue(PasswordHash::create(password));
+    const QMutexLocker lock(&m_mutex);
     m_verified.remove(kundennummer);
     return query.exec();
 }
@@ -266,31 +304,59 @@ QByteArray ShopDatabase::logonTag(int kundennummer, const QString &password) con
 
 bool ShopDatabase::checkLogon(int kundennummer, const QString &password)
 {
-    const QByteArray tag = logonTag(kundennummer, password);
-    const auto verified = m_verified.constFind(kundennummer);
-    if (verified != m_verified.cend() && PasswordHash::constantTimeEquals(*verified, tag))
-        return true;
+    return isVerified(kundennummer, password) ||
+           verifyPassword(kundennummer, password, passwordHash(connection(), kundennummer));
+}
 
-    QSqlQuery query(connection());
+bool ShopDatabase::isVerified(int kundennummer, const QString &password) const
+{
+    const QByteArray tag = logonTag(kundennummer, password);
+    const QMutexLocker lock(&m_mutex);
+    const auto verified = m_verified.constFind(kundennummer);
+    return verified != m_verified.cend() && PasswordHash::constantTimeEquals(*verified, tag);
+}
+
+QString ShopDatabase::passwordHash(const QSqlDatabase &connection, int kundennummer) const
+{
+    QSqlQuery query(connection);
     query.prepare(QStringLiteral("SELECT passwort_hash FROM kunde WHERE kundennummer = ?"));
     query.addBindValue(kundennummer);
-    const bool known = query.exec() && query.next();
-    if (!known) {
-        if (m_dummyHash.isEmpty())
-            m_dummyHash = PasswordHash::create(QString());
-        PasswordHash::verify(password, m_dummyHash);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    return QString();
+}
+
+bool ShopDatabase::verifyPassword(int kundennummer, const QString &password,
+                                  const QString &storedHash)
+{
+    if (storedHash.isNull()) {
+        QString dummy;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (m_dummyHash.isEmpty())
+                m_dummyHash = PasswordHash::create(QString());
+            dummy = m_dummyHash;
+        }
+        PasswordHash::verify(password, dummy);
         return false;
     }
-    if (!PasswordHash::verify(password, query.value(0).toString()))
+    if (!PasswordHash::verify(password, storedHash))
         return false;
+    const QByteArray tag = logonTag(kundennummer, password);
+    const QMutexLocker lock(&m_mutex);
     m_verified.insert(kundennummer, tag);
     return true;
 }
 
 TavrinConfig ShopDatabase::dealerConfig() const
 {
+    return dealerConfig(connection());
+}
+
+TavrinConfig ShopDatabase::dealerConfig(const QSqlDatabase &connection) const
+{
     TavrinConfig config;
-    QSqlDatabase db = connection();
+    const QSqlDatabase &db = connection;
 
     QHash<QString, QString> values;
     QSqlQuery query(db);

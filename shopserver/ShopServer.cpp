@@ -1,16 +1,32 @@
 #include "ShopServer.h"
 
-#include "ShopDatabase.h"
+#include "ArtikelText.h"
 
+#include "ShopDatabase.h"
+#include "TavrinMessage.h"
+
+#include <QAtomicInt>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
 const QByteArray ContentType = "text/xml; charset=UTF-8";
 constexpr int MaxNameLength = 64;
+// How long accepting pauses when the process has no descriptors left.
+constexpr int AcceptPauseMs = 250;
+// A refused connection whose peer does not take the busy answer is dropped after this.
+constexpr int RefusedLingerMs = 1000;
+// Refused connections still sending their busy answer; beyond them, new ones are closed at
+// once, so that a flood cannot use up the descriptors.
+constexpr int MaxRefusedConnections = 128;
 
 // Request names are plain words; anything else is no request of this protocol.
 bool isRequestName(const QString &name)
@@ -52,24 +68,125 @@ QString printable(const QString &text)
     return result;
 }
 
+// The bytes of the envelope with the text as its content, escaped in one pass: the envelope
+// is written with a marker document as its content, whose escaped text is then replaced.
+QByteArray withContentText(const TavrinMessage &envelope, const QString &text)
+{
+    const QString marker =
+        QStringLiteral("tavrin-inhalt-%1")
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    QDomDocument placeholder;
+    placeholder.appendChild(placeholder.createElement(marker));
+    TavrinMessage message = envelope;
+    message.setContent(placeholder);
+    const QByteArray bytes = message.toBytes();
+    const qsizetype at = bytes.indexOf(marker.toLatin1());
+    const qsizetype open = at < 0 ? -1 : bytes.lastIndexOf('"', at);
+    const qsizetype close = at < 0 ? -1 : bytes.indexOf('"', at);
+    if (open < 0 || close < 0) {
+        message.setContent(ShopAnswer{QDomDocument(), QString(), text}.document());
+        return message.toBytes();
+    }
+    QString escaped;
+    ArtikelText::escapeAttribute(escaped, text);
+    return bytes.left(open + 1) + escaped.toUtf8() + bytes.mid(close);
+}
+
 } // namespace
+
+// One request on its way through the threads. Only one thread works on it at a time.
+struct ShopServer::Job
+{
+    // Touched on the network thread only.
+    QPointer<HttpConnection> connection;
+    QString peer;
+    HttpRequest request;
+    QElapsedTimer timer;
+
+    int status = 200;
+    QString name = QStringLiteral("-");
+    QString kunde = QStringLiteral("-");
+    TavrinMessage answer{TavrinMessage::Response};
+    // The answer envelope as sent, and its error message for the log.
+    QByteArray answerBytes;
+    QString error;
+    bool done = false;
+
+    // A log-on that needs its password checked.
+    int kundennummer = -1;
+    QString password;
+    QString storedHash;
+    QDomDocument content;
+
+    void fail(int failStatus, const QString &message)
+    {
+        status = failStatus;
+        answer.setErrorMessage(message);
+        done = true;
+    }
+};
+
+// What one worker thread keeps: its database connection and the handlers made around it.
+// Deleted when the thread ends, on that thread.
+struct ShopServer::WorkerState
+{
+    QString connectionName;
+    QSqlDatabase connection;
+    QHash<QString, Handler> handlers;
+
+    ~WorkerState()
+    {
+        // The handlers' statements go before their connection.
+        handlers.clear();
+        connection = QSqlDatabase();
+        ShopDatabase::closeConnection(connectionName);
+    }
+};
 
 ShopServer::ShopServer(ShopDatabase &database, const ShopServerOptions &options, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_options(options)
 {
-    m_limits.maxBodyBytes = options.maxBodyBytes;
+    m_limits.parser.maxBodyBytes = options.maxBodyBytes;
+    m_limits.idleTimeoutMs = options.idleTimeoutMs;
+    m_limits.headTimeoutMs = options.headTimeoutMs;
+    m_limits.bodyTimeoutMs = options.bodyTimeoutMs;
+    m_limits.writeTimeoutMs = options.writeTimeoutMs;
+    m_workers.setMaxThreadCount(std::max(1, options.workerThreads));
+    // One thread: however many log-ons are guessed at once, they take one core at most.
+    m_passwordChecks.setMaxThreadCount(1);
     connect(&m_tcpServer, &QTcpServer::newConnection, this, &ShopServer::acceptConnections);
+    connect(&m_tcpServer, &QTcpServer::acceptError, this, &ShopServer::acceptFailed);
 
-    registerHandler(QStringLiteral("config"), [this](const ShopRequest &) {
-        return ShopAnswer{m_database.dealerConfig().toDocument(), QString()};
+    TavrinMessage busy(TavrinMessage::Response);
+    busy.setPelkoVersion(m_options.clientVersion);
+    busy.setErrorMessage(tr("Der Server ist ausgelastet. Bitte versuchen Sie es gleich noch "
+                            "einmal."));
+    const QByteArray busyBody = busy.toBytes();
+    m_busyAnswer = "HTTP/1.1 503 " + HttpConnection::reasonPhrase(503) +
+                   "\r\nContent-Type: " + ContentType +
+                   "\r\nContent-Length: " + QByteArray::number(busyBody.size()) +
+                   "\r\nConnection: close\r\n\r\n" + busyBody;
+
+    ShopDatabase *db = &m_database;
+    registerHandler(QStringLiteral("config"), [db](const QSqlDatabase &connection) {
+        return Handler([db, connection](const ShopRequest &) {
+            return ShopAnswer{db->dealerConfig(connection).toDocument(), QString()};
+        });
     });
     // The version check: the answer envelope names the current client version.
-    registerHandler(QString(), [](const ShopRequest &) { return ShopAnswer(); });
+    registerHandler(QString(), Handler([](const ShopRequest &) { return ShopAnswer(); }));
 }
 
-ShopServer::~ShopServer() = default;
+ShopServer::~ShopServer()
+{
+    m_tcpServer.close();
+    m_workers.clear();
+    m_passwordChecks.clear();
+    m_workers.waitForDone();
+    m_passwordChecks.waitForDone();
+}
 
 bool ShopServer::listen(QString *error)
 {
@@ -83,98 +200,255 @@ bool ShopServer::listen(QString *error)
     return false;
 }
 
+void ShopServer::registerHandler(const QString &name, const HandlerFactory &factory)
+{
+    m_factories.insert(name, factory);
+}
+
 void ShopServer::registerHandler(const QString &name, const Handler &handler)
 {
-    m_handlers.insert(name, handler);
+    m_factories.insert(name, [handler](const QSqlDatabase &) { return handler; });
+}
+
+void ShopServer::setLogonThrottle(const LogonThrottle::Settings &settings)
+{
+    m_throttle = LogonThrottle(settings);
 }
 
 void ShopServer::acceptConnections()
 {
     while (QTcpSocket *socket = m_tcpServer.nextPendingConnection()) {
+        m_acceptFailing = false;
+        if (m_openConnections >= m_options.maxConnections) {
+            refuse(socket);
+            continue;
+        }
         auto *connection = new HttpConnection(socket, m_limits, this);
+        ++m_openConnections;
+        connect(connection, &QObject::destroyed, this, [this] { --m_openConnections; });
         connect(connection, &HttpConnection::requestReceived, this,
                 [this, connection](const HttpRequest &request) { handle(connection, request); });
     }
 }
 
-void ShopServer::handle(HttpConnection *connection, const HttpRequest &request)
+// Beyond the cap a connection gets the short "busy" answer without being read.
+void ShopServer::refuse(QTcpSocket *socket)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const Outcome outcome = process(request);
-    if (m_options.delayMs > 0) {
-        // The connection is the timer's context: a peer that gives up cancels the answer.
-        QTimer::singleShot(m_options.delayMs, connection, [this, connection, outcome, timer] {
-            finish(connection, outcome, timer);
-        });
+    socket->setParent(this);
+    if (m_refusedConnections >= MaxRefusedConnections) {
+        socket->abort();
+        socket->deleteLater();
         return;
     }
-    finish(connection, outcome, timer);
+    ++m_refusedConnections;
+    connect(socket, &QObject::destroyed, this, [this] { --m_refusedConnections; });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(RefusedLingerMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->write(m_busyAnswer);
+    socket->disconnectFromHost();
 }
 
-ShopServer::Outcome ShopServer::process(const HttpRequest &request)
+// Accepting fails when the process runs out of descriptors. The listening socket stays
+// readable meanwhile, so accepting pauses for a moment instead of trying again at once.
+void ShopServer::acceptFailed(QAbstractSocket::SocketError error)
 {
-    Outcome outcome;
-    outcome.name = QStringLiteral("-");
-    outcome.kunde = QStringLiteral("-");
-    outcome.answer.setPelkoVersion(m_options.clientVersion);
-    auto fail = [&outcome](int status, const QString &message) {
-        outcome.status = status;
-        outcome.answer.setErrorMessage(message);
-        return outcome;
-    };
+    m_tcpServer.pauseAccepting();
+    // Reported once until a connection is accepted again.
+    if (!m_acceptFailing) {
+        qWarning().noquote()
+            << tr("Verbindungen können gerade nicht angenommen werden (%1).").arg(int(error));
+    }
+    m_acceptFailing = true;
+    QTimer::singleShot(AcceptPauseMs, this, [this] { m_tcpServer.resumeAccepting(); });
+}
 
-    const QString name = requestName(request.target);
+void ShopServer::handle(HttpConnection *connection, const HttpRequest &request)
+{
+    auto job = std::make_shared<Job>();
+    job->timer.start();
+    job->connection = connection;
+    job->peer = connection->peerAddress();
+    job->request = request;
+    job->answer.setPelkoVersion(m_options.clientVersion);
     if (!request.target.isEmpty())
-        outcome.name = printable(name);
-    if (!request.isValid())
-        return fail(request.problemStatus, request.problem);
-    if (request.method != "POST")
-        return fail(405, tr("Nur POST-Anfragen werden angenommen."));
+        job->name = printable(requestName(request.target));
 
-    const TavrinMessage envelope = TavrinMessage::fromBytes(request.body);
+    // What needs no work is answered here.
+    if (!request.isValid())
+        job->fail(request.problemStatus, request.problem);
+    else if (request.method != "POST")
+        job->fail(405, tr("Nur POST-Anfragen werden angenommen."));
+    if (job->done) {
+        job->answerBytes = job->answer.toBytes();
+        job->error = job->answer.errorMessage();
+        finish(job);
+        return;
+    }
+
+    m_workers.start([this, job] {
+        examine(*job);
+        if (job->done)
+            answer(*job);
+        QMetaObject::invokeMethod(
+            this,
+            [this, job] {
+                if (job->done)
+                    finish(job);
+                else
+                    checkPassword(job);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ShopServer::examine(Job &job)
+{
+    const TavrinMessage envelope = TavrinMessage::fromBytes(job.request.body);
+    job.request.body.clear();
     if (!envelope.hasRoot())
-        return fail(400, tr("Die Anfrage ist kein gültiges Tavrin-Dokument."));
+        return job.fail(400, tr("Die Anfrage ist kein gültiges Tavrin-Dokument."));
     bool numeric = false;
     const int kundennummer = envelope.username().toInt(&numeric);
     if (numeric)
-        outcome.kunde = QString::number(kundennummer);
+        job.kunde = QString::number(kundennummer);
 
     const int handledStatus = m_options.forcedStatus ? m_options.forcedStatus : 200;
     if (!m_options.forcedError.isEmpty())
-        return fail(handledStatus, m_options.forcedError);
-    if (!numeric || !m_database.checkLogon(kundennummer, envelope.password()))
-        return fail(403, tr("Anmeldung fehlgeschlagen: Kundennummer oder Passwort ist falsch."));
-
-    if (!isRequestName(name))
-        return fail(404, tr("Unbekannte Anfrage."));
-    const auto handler = m_handlers.constFind(name);
-    if (handler == m_handlers.cend())
-        return fail(404, tr("Unbekannte Anfrage „%1“.").arg(name));
-
-    const ShopAnswer answer = (*handler)(ShopRequest{kundennummer, envelope.content()});
-    if (!answer.error.isEmpty())
-        return fail(handledStatus, answer.error);
-    if (!answer.content.isNull())
-        outcome.answer.setContent(answer.content);
-    outcome.status = handledStatus;
-    return outcome;
+        return job.fail(handledStatus, m_options.forcedError);
+    if (!numeric)
+        return job.fail(403, tr("Anmeldung fehlgeschlagen: Kundennummer oder Passwort ist "
+                                "falsch."));
+    job.kundennummer = kundennummer;
+    job.content = envelope.content();
+    if (m_database.isVerified(kundennummer, envelope.password())) {
+        // Answered by answer() on this thread.
+        job.done = true;
+        return;
+    }
+    job.password = envelope.password();
+    job.storedHash = m_database.passwordHash(workerState().connection, kundennummer);
 }
 
-void ShopServer::finish(HttpConnection *connection, const Outcome &outcome,
-                        const QElapsedTimer &timer)
+void ShopServer::checkPassword(const std::shared_ptr<Job> &job)
 {
-    connection->respond(outcome.status, outcome.answer.toBytes(), ContentType);
+    const auto start = [this, job] {
+        if (job->connection.isNull())
+            return;
+        m_passwordChecks.start([this, job] {
+            const bool valid =
+                m_database.verifyPassword(job->kundennummer, job->password, job->storedHash);
+            QMetaObject::invokeMethod(
+                this, [this, job, valid] { passwordChecked(job, valid); }, Qt::QueuedConnection);
+        });
+    };
+    const int delay = m_throttle.delayMs(job->kundennummer, job->peer);
+    if (delay > 0)
+        QTimer::singleShot(delay, this, start);
+    else
+        start();
+}
 
-    const QString error = outcome.answer.errorMessage();
-    const QString result =
-        error.isEmpty() ? QStringLiteral("ok") : QStringLiteral("fehler \"%1\"").arg(error);
+void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
+{
+    job->password.clear();
+    job->storedHash.clear();
+    if (!valid) {
+        m_throttle.recordFailure(job->kundennummer, job->peer);
+        job->fail(403, tr("Anmeldung fehlgeschlagen: Kundennummer oder Passwort ist falsch."));
+        job->answerBytes = job->answer.toBytes();
+        job->error = job->answer.errorMessage();
+        finish(job);
+        return;
+    }
+    if (job->connection.isNull())
+        return;
+    job->done = true;
+    m_workers.start([this, job] {
+        answer(*job);
+        QMetaObject::invokeMethod(
+            this, [this, job] { finish(job); }, Qt::QueuedConnection);
+    });
+}
+
+ShopServer::WorkerState &ShopServer::workerState()
+{
+    if (!m_workerStates.hasLocalData()) {
+        static QAtomicInt counter;
+        auto *state = new WorkerState;
+        state->connectionName =
+            QStringLiteral("shopserver-worker-%1").arg(counter.fetchAndAddRelaxed(1));
+        state->connection = m_database.openConnection(state->connectionName);
+        m_workerStates.setLocalData(state);
+    }
+    return *m_workerStates.localData();
+}
+
+void ShopServer::answer(Job &job)
+{
+    // Errors found while examining the request are already in the envelope.
+    if (job.answer.errorMessage().isEmpty() && job.kundennummer >= 0) {
+        const QString name = requestName(job.request.target);
+        const int handledStatus = m_options.forcedStatus ? m_options.forcedStatus : 200;
+        const auto factory = m_factories.constFind(name);
+        if (!isRequestName(name)) {
+            job.fail(404, tr("Unbekannte Anfrage."));
+        } else if (factory == m_factories.cend()) {
+            job.fail(404, tr("Unbekannte Anfrage „%1“.").arg(name));
+        } else {
+            WorkerState &state = workerState();
+            auto handler = state.handlers.find(name);
+            if (handler == state.handlers.end())
+                handler = state.handlers.insert(name, (*factory)(state.connection));
+            const ShopAnswer answer = (*handler)(ShopRequest{job.kundennummer, job.content});
+            job.content = QDomDocument();
+            job.status = handledStatus;
+            if (!answer.error.isEmpty()) {
+                job.answer.setErrorMessage(answer.error);
+            } else if (!answer.contentText.isNull()) {
+                job.content = QDomDocument();
+                job.answerBytes = withContentText(job.answer, answer.contentText);
+                job.error.clear();
+                job.answer = TavrinMessage(TavrinMessage::Response);
+                return;
+            } else if (!answer.content.isNull()) {
+                job.answer.setContent(answer.content);
+            }
+        }
+    }
+    job.content = QDomDocument();
+    job.answerBytes = job.answer.toBytes();
+    job.error = job.answer.errorMessage();
+    job.answer = TavrinMessage(TavrinMessage::Response);
+}
+
+void ShopServer::finish(const std::shared_ptr<Job> &job)
+{
+    if (job->connection.isNull())
+        return;
+    if (m_options.delayMs > 0) {
+        // The connection is the timer's context: a peer that gives up cancels the answer.
+        QTimer::singleShot(m_options.delayMs, job->connection.data(), [this, job] { send(job); });
+        return;
+    }
+    send(job);
+}
+
+void ShopServer::send(const std::shared_ptr<Job> &job)
+{
+    job->connection->respond(job->status, job->answerBytes, ContentType);
+    job->answerBytes.clear();
+
+    const QString result = job->error.isEmpty() ? QStringLiteral("ok")
+                                                : QStringLiteral("fehler \"%1\"").arg(job->error);
     const QString line = QStringLiteral("%1 kunde=%2 anfrage=\"%3\" ergebnis=%4 status=%5 "
                                         "dauer=%6ms")
                              .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                  outcome.kunde, outcome.name, result)
-                             .arg(outcome.status)
-                             .arg(timer.elapsed());
+                                  job->kunde, job->name, result)
+                             .arg(job->status)
+                             .arg(job->timer.elapsed());
     qInfo().noquote() << line;
     emit requestLogged(line);
 }

@@ -22,6 +22,12 @@ const QString DelayOption = QStringLiteral("delay");
 const QString ErrorOption = QStringLiteral("error");
 const QString StatusOption = QStringLiteral("status");
 const QString MaxBodyOption = QStringLiteral("max-body");
+const QString MaxConnectionsOption = QStringLiteral("max-connections");
+const QString IdleTimeoutOption = QStringLiteral("idle-timeout");
+const QString HeadTimeoutOption = QStringLiteral("head-timeout");
+const QString BodyTimeoutOption = QStringLiteral("body-timeout");
+const QString WriteTimeoutOption = QStringLiteral("write-timeout");
+const QString ThreadsOption = QStringLiteral("threads");
 
 } // namespace
 
@@ -51,6 +57,33 @@ void ShopServerOptions::addOptions(QCommandLineParser &parser)
         {MaxBodyOption,
          tr("Größte angenommene Anfrage in Bytes (Vorgabe %1).").arg(DefaultMaxBodyBytes),
          tr("bytes")},
+        {MaxConnectionsOption,
+         tr("Höchstzahl offener Verbindungen; weitere erhalten sofort „503“ (Vorgabe %1).")
+             .arg(DefaultMaxConnections),
+         tr("anzahl")},
+        {IdleTimeoutOption,
+         tr("Verbindungen ohne Anfrage nach so vielen Millisekunden schließen (Vorgabe %1).")
+             .arg(DefaultIdleTimeoutMs),
+         tr("ms")},
+        {HeadTimeoutOption,
+         tr("Frist für die Kopfzeilen einer Anfrage ab ihrem ersten Byte in Millisekunden "
+            "(Vorgabe %1).")
+             .arg(DefaultHeadTimeoutMs),
+         tr("ms")},
+        {BodyTimeoutOption,
+         tr("Frist für den Inhalt einer Anfrage ab dem Ende ihrer Kopfzeilen in Millisekunden "
+            "(Vorgabe %1).")
+             .arg(DefaultBodyTimeoutMs),
+         tr("ms")},
+        {WriteTimeoutOption,
+         tr("Verbindung schließen, wenn eine Antwort so viele Millisekunden lang nicht "
+            "weiterkommt (Vorgabe %1).")
+             .arg(DefaultWriteTimeoutMs),
+         tr("ms")},
+        {ThreadsOption,
+         tr("Arbeitsthreads für Anfragen, jeder mit eigener Datenbankverbindung (Vorgabe %1).")
+             .arg(DefaultWorkerThreads),
+         tr("anzahl")},
     });
 }
 
@@ -102,5 +135,19 @@ bool ShopServerOptions::read(const QCommandLineParser &parser, QString *error)
         if (!ok || maxBodyBytes < 0)
             return fail(tr("Ungültige Größe: %1").arg(parser.value(MaxBodyOption)));
     }
-    return true;
+    const auto positive = [&parser, &fail](const QString &option, int *value) {
+        if (!parser.isSet(option))
+            return true;
+        bool ok = false;
+        const int number = parser.value(option).toInt(&ok);
+        if (!ok || number < 1)
+            return fail(tr("Der Wert von --%1 muss eine positive ganze Zahl sein.").arg(option));
+        *value = number;
+        return true;
+    };
+    return positive(MaxConnectionsOption, &maxConnections) &&
+           positive(IdleTimeoutOption, &idleTimeoutMs) &&
+           positive(HeadTimeoutOption, &headTimeoutMs) &&
+           positive(BodyTimeoutOption, &bodyTimeoutMs) &&
+           positive(WriteTimeoutOption, &writeTimeoutMs) && positive(ThreadsOption, &workerThreads);
 }

@@ -13,6 +13,12 @@ class ShopServerOptions
 public:
     static constexpr quint16 DefaultPort = 8228;
     static constexpr qint64 DefaultMaxBodyBytes = 4 * 1024 * 1024;
+    static constexpr int DefaultMaxConnections = 256;
+    static constexpr int DefaultIdleTimeoutMs = 30000;
+    static constexpr int DefaultHeadTimeoutMs = 10000;
+    static constexpr int DefaultBodyTimeoutMs = 60000;
+    static constexpr int DefaultWriteTimeoutMs = 60000;
+    static constexpr int DefaultWorkerThreads = 4;
 
     QHostAddress address = QHostAddress(QHostAddress::LocalHost);
     quint16 port = DefaultPort;
@@ -29,6 +35,16 @@ public:
     int forcedStatus = 0;
     // Larger request bodies are refused without being read.
     qint64 maxBodyBytes = DefaultMaxBodyBytes;
+    // Open connections; beyond them a new connection gets a short "busy" answer and is closed.
+    int maxConnections = DefaultMaxConnections;
+    // Deadlines of a connection: waiting for a request, its head (from its first byte), its
+    // body (from the end of the head), and sending an answer without any progress.
+    int idleTimeoutMs = DefaultIdleTimeoutMs;
+    int headTimeoutMs = DefaultHeadTimeoutMs;
+    int bodyTimeoutMs = DefaultBodyTimeoutMs;
+    int writeTimeoutMs = DefaultWriteTimeoutMs;
+    // Worker threads that handle requests, each with its own database connection.
+    int workerThreads = DefaultWorkerThreads;
 
     // The database file used when none is given: shop.sqlite in the user's data folder.
     static QString defaultDatabasePath();

@@ -34,3 +34,19 @@ QString StatementCache::text(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
 }
+
+bool StatementCache::schreiben(const std::function<bool()> &schreiben) const
+{
+    QSqlQuery steuerung(m_db);
+    if (!steuerung.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        // SQLITE_ERROR: a transaction of the caller is open already.
+        if (steuerung.lastError().nativeErrorCode() == QLatin1String("1"))
+            return schreiben();
+        qWarning().noquote() << "SQL:" << steuerung.lastError().text();
+        return false;
+    }
+    if (schreiben() && steuerung.exec(QStringLiteral("COMMIT")))
+        return true;
+    steuerung.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}

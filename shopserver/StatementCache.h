@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
+
 // The prepared statements of one database connection, each prepared once and found by its
 // text, and the read transaction that spans the answer to one request.
 class StatementCache final
@@ -33,6 +35,13 @@ public:
             db.commit();
         return result;
     }
+
+    // Runs schreiben() in one write transaction that takes the write lock at its start (so a
+    // busy database is waited for, up to the busy timeout, instead of failing when a read
+    // turns into a write after another connection wrote). Inside a transaction of the caller
+    // it becomes part of that one. Rolled back when schreiben() returns false; true when
+    // committed.
+    bool schreiben(const std::function<bool()> &schreiben) const;
 
 private:
     QSqlDatabase m_db;

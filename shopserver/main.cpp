@@ -13,6 +13,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -104,13 +105,21 @@ int main(int argc, char *argv[])
                                        "erreichbar.")));
     }
 
-    // Declared before the server, whose handlers use them.
-    Catalogue catalogue(database.connection());
-    RecordStore records(database.connection());
     ShopServer server(database, options);
-    server.registerHandler(QStringLiteral("artikelanfrage"),
-                           ArticleQueryHandler(catalogue, articleLimits));
-    server.registerHandler(QStringLiteral("auftragsanfrage"), RecordQueryHandler(records));
+    // Each worker thread gets its own catalogue and record store on its own connection.
+    server.registerHandler(
+        QStringLiteral("artikelanfrage"), [articleLimits](const QSqlDatabase &connection) {
+            auto catalogue = std::make_shared<Catalogue>(connection);
+            const ArticleQueryHandler handler(*catalogue, articleLimits);
+            return ShopServer::Handler(
+                [catalogue, handler](const ShopRequest &request) { return handler(request); });
+        });
+    server.registerHandler(QStringLiteral("auftragsanfrage"), [](const QSqlDatabase &connection) {
+        auto records = std::make_shared<RecordStore>(connection);
+        const RecordQueryHandler handler(*records);
+        return ShopServer::Handler(
+            [records, handler](const ShopRequest &request) { return handler(request); });
+    });
     if (!server.listen(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -5,10 +5,15 @@
 #include "DemoRecords.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
+#include "ShopDatabase.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -88,6 +93,7 @@ private slots:
     void refusedRequests();
 
     void demoRecords();
+    void concurrentWritersTakeDistinctIds();
 
 private:
     AuftragsListe abfragen(int kunde, const AuftragsAnfragen &anfragen) const;
@@ -304,6 +310,49 @@ void TestDatensatzSpeicher::demoRecords()
         QCOMPARE(alles(*a.front()), alles(*b.front()));
     }
     schliessen(zweite);
+}
+
+// Several connections store new records at once, as the server's worker threads do: each
+// record gets an id of its own and none is overwritten.
+void TestDatensatzSpeicher::concurrentWritersTakeDistinctIds()
+{
+    QTemporaryDir folder;
+    ShopDatabase database(folder.filePath(QStringLiteral("shop.sqlite")));
+    QString error;
+    QVERIFY2(database.open(&error), qPrintable(error));
+
+    constexpr int Writers = 4;
+    constexpr int Records = 25;
+    QMutex mutex;
+    QList<int> ids;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < Writers; ++w) {
+        threads.emplace_back(QThread::create([&database, &mutex, &ids, w] {
+            const QString name = QStringLiteral("schreiber-%1").arg(w);
+            {
+                RecordStore store(database.openConnection(name));
+                for (int i = 0; i < Records; ++i) {
+                    TavrinBestellung b = bestellung();
+                    b.setId(0);
+                    const int id = store.speichern(b, 10001);
+                    const QMutexLocker lock(&mutex);
+                    ids.append(id);
+                }
+            }
+            ShopDatabase::closeConnection(name);
+        }));
+        threads.back()->start();
+    }
+    for (auto &thread : threads)
+        QVERIFY(thread->wait(60000));
+
+    QCOMPARE(ids.size(), Writers * Records);
+    QVERIFY(!ids.contains(-1));
+    QCOMPARE(QSet<int>(ids.cbegin(), ids.cend()).size(), Writers * Records);
+    QSqlQuery count(database.connection());
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM datensatz")));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), Writers * Records);
 }
 
 QTEST_GUILESS_MAIN(TestDatensatzSpeicher)

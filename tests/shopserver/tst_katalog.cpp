@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextStream>
 
 #include <memory>
 
@@ -50,8 +51,17 @@ QList<TavrinArtikel> antwortLesen(const ShopAnswer &answer)
 {
     // Through text, as the client meets it.
     QDomDocument document;
-    document.setContent(answer.content.toString(1));
+    document.setContent(answer.document().toString(1));
     return artikelAusAntwort(document);
+}
+
+// The root element as the DOM writer writes it.
+QString wurzel(const QDomDocument &document)
+{
+    QString text;
+    QTextStream stream(&text);
+    document.documentElement().save(stream, 1);
+    return text;
 }
 
 } // namespace
@@ -74,6 +84,7 @@ private slots:
     void refusedRequests_data();
     void refusedRequests();
 
+    void handWrittenArticleTextReadsAsItsDocument();
     void demoCatalogue();
 
 private:
@@ -264,8 +275,8 @@ void TestKatalog::answersCarryTheirSearchAndTheCustomersPrices()
 
     const ShopAnswer answer = handler.beantworten(Kunde, q.toDocument());
     QVERIFY(answer.error.isEmpty());
-    QCOMPARE(answer.content.documentElement().tagName(), QStringLiteral("artikelanfragen"));
-    QCOMPARE(answer.content.documentElement().firstChildElement().tagName(),
+    QCOMPARE(answer.document().documentElement().tagName(), QStringLiteral("artikelanfragen"));
+    QCOMPARE(answer.document().documentElement().firstChildElement().tagName(),
              QStringLiteral("artikelanfrage"));
     const QList<TavrinArtikel> artikel = antwortLesen(answer);
     QCOMPARE(artikel.size(), 3);
@@ -276,9 +287,12 @@ void TestKatalog::answersCarryTheirSearchAndTheCustomersPrices()
     QCOMPARE(artikel.at(0).nettoPreis(Menge(1, Menge::Stueck)).value(), 16.0);
     QCOMPARE(artikel.at(0).nettoPreis(Menge(12, Menge::Stueck)).value(), 14.0);
     QCOMPARE(artikel.at(0).bruttoPreis(Menge(1, Menge::Stueck)).value(), 19.04);
-    // The answer's article text is what the DOM writer would write.
-    QCOMPARE(ArticleQueryHandler::dokumentText(artikel.at(0)),
-             artikel.at(0).toDocument().toString(1));
+    // The answer's article text, written by hand, reads as the document the article makes.
+    for (const TavrinArtikel &a : artikel) {
+        QDomDocument read;
+        QVERIFY(read.setContent(ArticleQueryHandler::dokumentText(a)));
+        QCOMPARE(wurzel(read), wurzel(a.toDocument()));
+    }
     QCOMPARE(artikel.at(1).anfrageid(), 2);
     QCOMPARE(artikel.at(1).artikelnummer(), QStringLiteral("BS-2001"));
 
@@ -386,7 +400,33 @@ void TestKatalog::refusedRequests()
     const ArticleQueryHandler handler(*m_catalogue, {50, 5, 7});
     const ShopAnswer answer = handler.beantworten(Kunde, content);
     QCOMPARE(answer.error, error);
-    QCOMPARE(answer.content.isNull(), !error.isEmpty());
+    QCOMPARE(answer.document().isNull(), !error.isEmpty());
+}
+
+// Every field, and texts with the characters that need escaping.
+void TestKatalog::handWrittenArticleTextReadsAsItsDocument()
+{
+    TavrinArtikel a;
+    a.setAnfrageid(7);
+    a.setId(4711);
+    a.setArtikelnummer(QStringLiteral("A&B <1>"));
+    a.setHersteller(QStringLiteral("\"Müller\" & Söhne"));
+    a.setBeschreibung(QStringLiteral("Zeile 1\nZeile 2\r\n\tEingerückt ]]> €"));
+    a.setListenpreis(Preis(12.5));
+    a.setMwst(Prozent(19));
+    a.setBestand(Menge(3.25, Menge::Stueck));
+    a.setDatumvon(QDate(2024, 1, 31));
+    a.addStaffel(Menge(1, Menge::Stueck), Preis(10), Preis(11.9));
+    a.addStaffel(Menge(10, Menge::Stueck), Preis(9), Preis(10.71));
+    a.addZusatzartikel(8, Menge(2, Menge::Stueck));
+    a.addZusatzbild(99);
+    for (const TavrinArtikel &artikel : {a, TavrinArtikel()}) {
+        QDomDocument read;
+        QVERIFY(read.setContent(ArticleQueryHandler::dokumentText(artikel)));
+        QCOMPARE(wurzel(read), wurzel(artikel.toDocument()));
+        QVERIFY(ArticleQueryHandler::dokumentText(artikel).startsWith(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n")));
+    }
 }
 
 void TestKatalog::demoCatalogue()

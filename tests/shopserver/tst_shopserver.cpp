@@ -1,13 +1,21 @@
+#include "ArticleQueryHandler.h"
+#include "ArtikelAnfragen.h"
+#include "Catalogue.h"
 #include "DemoData.h"
+#include "LogonThrottle.h"
 #include "OVPixmap.h"
 #include "PasswordHash.h"
 #include "ShopDatabase.h"
 #include "ShopServer.h"
+#include "Suchtyp.h"
+#include "TavrinMessage.h"
 #include "TestEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +49,34 @@ struct HttpAnswer
     TavrinMessage envelope() const { return TavrinMessage::fromBytes(body); }
 };
 
+// The complete answers at the front of the buffer, taken out of it (in one pass, however
+// many there are).
+QList<HttpAnswer> takeAnswers(QByteArray &buffer)
+{
+    QList<HttpAnswer> answers;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n", at);
+        if (headEnd < 0)
+            break;
+        HttpAnswer answer;
+        answer.head = buffer.mid(at, headEnd - at);
+        answer.status = answer.head.mid(9, 3).toInt();
+        qsizetype length = 0;
+        for (const QByteArray &line : answer.head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < headEnd + 4 + length)
+            break;
+        answer.body = buffer.mid(headEnd + 4, length);
+        at = headEnd + 4 + length;
+        answers.append(answer);
+    }
+    buffer.remove(0, at);
+    return answers;
+}
+
 // Reads the answers on the socket while the event loop (and with it the in-process server)
 // runs; stops after count complete answers or when the server closes the connection.
 QList<HttpAnswer> readAnswers(QTcpSocket &socket, int count = 1, int timeoutMs = 10000)
@@ -51,29 +87,63 @@ QList<HttpAnswer> readAnswers(QTcpSocket &socket, int count = 1, int timeoutMs =
     timer.start();
     while (answers.size() < count && timer.elapsed() < timeoutMs) {
         buffer += socket.readAll();
-        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
-        if (headEnd >= 0) {
-            HttpAnswer answer;
-            answer.head = buffer.left(headEnd);
-            answer.status = answer.head.mid(9, 3).toInt();
-            qsizetype length = 0;
-            for (const QByteArray &line : answer.head.split('\n')) {
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            }
-            if (buffer.size() >= headEnd + 4 + length) {
-                answer.body = buffer.mid(headEnd + 4, length);
-                buffer.remove(0, headEnd + 4 + length);
-                answers.append(answer);
-                continue;
-            }
-        }
+        answers += takeAnswers(buffer);
+        if (answers.size() >= count)
+            break;
         if (socket.state() == QAbstractSocket::UnconnectedState && socket.bytesAvailable() == 0)
             break;
         QTest::qWait(5);
     }
     return answers;
 }
+
+// Everything the database holds, as one hash: an attack must leave it unchanged.
+QByteArray fingerprint(const QSqlDatabase &db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QSqlQuery tables(db);
+    tables.exec(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    while (tables.next()) {
+        const QString table = tables.value(0).toString();
+        hash.addData(table.toUtf8());
+        QSqlQuery rows(db);
+        rows.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        while (rows.next()) {
+            for (int i = 0; i < rows.record().count(); ++i)
+                hash.addData(rows.value(i).toString().toUtf8() + '\x1f');
+            hash.addData("\n");
+        }
+    }
+    return hash.result();
+}
+
+QByteArray articleQuery(const ArtikelAnfragen &anfragen)
+{
+    TavrinMessage request;
+    request.setClient(TavrinClientType::Pelko);
+    request.setUsername(QStringLiteral("10001"));
+    request.setPassword(QStringLiteral("berger"));
+    request.setContent(anfragen.toDocument());
+    return post("/artikelanfrage", request.toBytes());
+}
+
+// A socket that writes and reads as the test tells it, while the event loop runs.
+struct Peer
+{
+    std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
+    QByteArray buffer;
+    QList<HttpAnswer> answers;
+
+    void connect() { socket->connectToHost(TestEnvironment::loopbackHost(), 8228); }
+    // Collects what has arrived.
+    void read()
+    {
+        buffer += socket->readAll();
+        answers += takeAnswers(buffer);
+    }
+    bool closed() const { return socket->state() == QAbstractSocket::UnconnectedState; }
+};
 
 } // namespace
 
@@ -98,9 +168,25 @@ private slots:
     void testOptionsShapeTheAnswers();
     void peerLeavingDuringDelayedAnswer();
 
+    void logonThrottleGrowsPerCustomerAndAddress();
+    void passwordGuessingFromSeveralConnections();
+    void hugeLegalQuery();
+    void searchesForAManufacturerThatMatchesNothing();
+    void slowRequestsAreCutOff_data();
+    void slowRequestsAreCutOff();
+    void connectionFloodBeyondTheCap();
+    void clientThatNeverReadsIsHeldBack();
+    void manyPipelinedRequestsInOneBuffer();
+
 private:
     ShopServer *startServer(const ShopServerOptions &options = ShopServerOptions());
     QList<HttpAnswer> exchange(const QByteArray &raw, int count = 1);
+    // An honest customer's request on a new connection; the time until it was answered
+    // with 200, or -1.
+    qint64 honestRequest();
+    // Honest requests one after another (at least one) until the attack is over; the
+    // longest time one took, or -1 when one failed.
+    qint64 honestWhile(const std::function<bool()> &attackGoesOn);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ShopDatabase> m_database;
@@ -110,6 +196,13 @@ private:
 // One database for all tests: filling it hashes the demo passwords, which takes a while.
 void TestShopServer::initTestCase()
 {
+    // The attacks make thousands of requests; their log lines would drown the test's output.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type != QtInfoMsg)
+                previous(type, context, message);
+        });
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     m_database = std::make_unique<ShopDatabase>(m_folder->filePath(QStringLiteral("shop.sqlite")));
@@ -131,6 +224,12 @@ ShopServer *TestShopServer::startServer(const ShopServerOptions &given)
     options.address = QHostAddress(TestEnvironment::loopbackHost());
     m_server.reset();
     m_server = std::make_unique<ShopServer>(*m_database, options);
+    m_server->registerHandler(QStringLiteral("artikelanfrage"), [](const QSqlDatabase &db) {
+        auto catalogue = std::make_shared<Catalogue>(db);
+        const ArticleQueryHandler handler(*catalogue, ArticleQueryHandler::Limits());
+        return ShopServer::Handler(
+            [catalogue, handler](const ShopRequest &request) { return handler(request); });
+    });
     QString error;
     if (!m_server->listen(&error)) {
         qWarning("%s", qPrintable(error));
@@ -537,6 +636,361 @@ void TestShopServer::peerLeavingDuringDelayedAnswer()
     QTest::qWait(400);
     QCOMPARE(logged.size(), 0);
     QCOMPARE(exchange(post("/", good)).value(0).status, 200);
+}
+
+qint64 TestShopServer::honestRequest()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QList<HttpAnswer> answers =
+        exchange(post("/config", envelope(QStringLiteral("10002"), QStringLiteral("lindner"))));
+    if (answers.size() != 1 || answers.first().status != 200)
+        return -1;
+    return timer.elapsed();
+}
+
+qint64 TestShopServer::honestWhile(const std::function<bool()> &attackGoesOn)
+{
+    qint64 longest = 0;
+    do {
+        const qint64 took = honestRequest();
+        if (took < 0)
+            return -1;
+        longest = std::max(longest, took);
+        QTest::qWait(20);
+    } while (attackGoesOn());
+    return longest;
+}
+
+void TestShopServer::logonThrottleGrowsPerCustomerAndAddress()
+{
+    LogonThrottle::Settings settings;
+    settings.freeFailures = 2;
+    settings.firstDelayMs = 100;
+    settings.maxDelayMs = 1000;
+    LogonThrottle throttle(settings);
+    const QString attacker = QStringLiteral("10.0.0.1");
+    QList<int> delays;
+    for (int i = 0; i < 7; ++i) {
+        delays.append(throttle.delayMs(10001, attacker));
+        throttle.recordFailure(10001, attacker);
+    }
+    QCOMPARE(delays, (QList<int>{0, 0, 100, 200, 400, 800, 1000}));
+    // The same customer from elsewhere, and other customers from the same address, wait too.
+    QCOMPARE(throttle.delayMs(10001, QStringLiteral("10.0.0.2")), 1000);
+    QCOMPARE(throttle.delayMs(10002, attacker), 1000);
+    QCOMPARE(throttle.delayMs(10002, QStringLiteral("10.0.0.2")), 0);
+}
+
+// Four connections guess passwords as fast as the server answers them. The hashes run on a
+// thread of their own and the guesses are slowed down, so a customer who is logged on goes
+// on being served at once, and the guessers get few tries.
+void TestShopServer::passwordGuessingFromSeveralConnections()
+{
+    QVERIFY(startServer());
+    const QByteArray before = fingerprint(m_database->connection());
+    QVERIFY(honestRequest() >= 0);
+
+    std::vector<Peer> guessers(4);
+    int guesses = 0;
+    int refused = 0;
+    for (Peer &peer : guessers) {
+        peer.connect();
+        const auto guess = [&peer, &guesses] {
+            peer.socket->write(post("/config", envelope(QStringLiteral("10001"),
+                                                        QStringLiteral("rate%1").arg(guesses))));
+            ++guesses;
+        };
+        connect(peer.socket.get(), &QTcpSocket::readyRead, this, [&peer, &refused, guess] {
+            const qsizetype had = peer.answers.size();
+            peer.read();
+            for (qsizetype i = had; i < peer.answers.size(); ++i) {
+                refused += peer.answers.at(i).status == 403 ? 1 : 0;
+                guess();
+            }
+        });
+        guess();
+    }
+    QElapsedTimer attack;
+    attack.start();
+    const qint64 longest = honestWhile([&attack] { return attack.elapsed() < 4000; });
+    for (Peer &peer : guessers)
+        peer.socket->disconnect(this);
+    QVERIFY2(longest >= 0 && longest < 1000, qPrintable(QString::number(longest)));
+    // Without the slow-down, one hash thread alone would allow more than 25 guesses.
+    QVERIFY2(guesses <= 4 + 12, qPrintable(QString::number(guesses)));
+    QCOMPARE(refused, guesses - 4);
+    QCOMPARE(fingerprint(m_database->connection()), before);
+}
+
+// One legal query of 200 prefix searches of 50 articles each (a large answer) is worked on
+// while an honest customer is answered.
+void TestShopServer::hugeLegalQuery()
+{
+    QVERIFY(startServer());
+    const QByteArray before = fingerprint(m_database->connection());
+    QSqlQuery common(m_database->connection());
+    QVERIFY(common.exec(QStringLiteral("SELECT substr(suchnummer, 1, 1) AS p FROM artikel "
+                                       "GROUP BY p HAVING count(*) >= 50 LIMIT 1")));
+    QVERIFY(common.next());
+    ArtikelAnfragen anfragen;
+    for (int id = 1; id <= 200; ++id) {
+        anfragen.hinzufuegen(id, Suchtyp::Anfangssuche);
+        anfragen.setSuchmuster(id, common.value(0).toString());
+    }
+    QVERIFY(honestRequest() >= 0);
+
+    Peer attacker;
+    attacker.connect();
+    attacker.socket->write(articleQuery(anfragen));
+    QElapsedTimer attack;
+    attack.start();
+    const qint64 longest = honestWhile([&attacker] {
+        attacker.read();
+        return attacker.answers.isEmpty() && !attacker.closed();
+    });
+    const qint64 duration = attack.elapsed();
+    QCOMPARE(attacker.answers.size(), 1);
+    QVERIFY(attacker.answers.first().envelope().errorMessage().isEmpty());
+    QVERIFY(attacker.answers.first().body.size() > 5 * 1000 * 1000);
+    QCOMPARE(attacker.answers.first().envelope().content().documentElement().childNodes().size(),
+             200 * 50);
+    QVERIFY2(longest >= 0 && longest < 1500 && longest < duration / 2,
+             qPrintable(QStringLiteral("%1 ms during %2 ms").arg(longest).arg(duration)));
+    QCOMPARE(fingerprint(m_database->connection()), before);
+}
+
+void TestShopServer::searchesForAManufacturerThatMatchesNothing()
+{
+    QVERIFY(startServer());
+    const QByteArray before = fingerprint(m_database->connection());
+    QSqlQuery nummern(m_database->connection());
+    QVERIFY(nummern.exec(QStringLiteral("SELECT artikelnummer FROM artikel LIMIT 100")));
+    QStringList numbers;
+    while (nummern.next())
+        numbers.append(nummern.value(0).toString());
+    ArtikelAnfragen anfragen;
+    for (int id = 1; id <= 5000; ++id) {
+        anfragen.hinzufuegen(id, Suchtyp::Exaktsuche);
+        anfragen.setSuchmuster(id, numbers.at(id % numbers.size()));
+        anfragen.setHersteller(id, QStringLiteral("Niemand & Söhne"));
+    }
+    QVERIFY(honestRequest() >= 0);
+
+    Peer attacker;
+    attacker.connect();
+    attacker.socket->write(articleQuery(anfragen));
+    QElapsedTimer attack;
+    attack.start();
+    const qint64 longest = honestWhile([&attacker] {
+        attacker.read();
+        return attacker.answers.isEmpty() && !attacker.closed();
+    });
+    const qint64 duration = attack.elapsed();
+    QCOMPARE(attacker.answers.size(), 1);
+    QCOMPARE(attacker.answers.first().status, 200);
+    QVERIFY2(longest >= 0 && longest < 1500 && longest < duration / 2,
+             qPrintable(QStringLiteral("%1 ms during %2 ms").arg(longest).arg(duration)));
+    QCOMPARE(fingerprint(m_database->connection()), before);
+}
+
+void TestShopServer::slowRequestsAreCutOff_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("head a byte at a time")
+        << QByteArray("POST /config HTTP/1.1\r\n")
+        << QStringLiteral("Die Kopfzeilen der Anfrage kamen nicht rechtzeitig an.");
+    QTest::addRow("body a byte at a time")
+        << QByteArray("POST /config HTTP/1.1\r\nContent-Length: 100000\r\n\r\n")
+        << QStringLiteral("Der Inhalt der Anfrage kam nicht rechtzeitig an.");
+}
+
+// A peer that sends a byte every 50 ms keeps no connection beyond the deadline of the part
+// it is sending, however long each byte restarts the wait for the next.
+void TestShopServer::slowRequestsAreCutOff()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QString, error);
+    ShopServerOptions options;
+    options.headTimeoutMs = 1000;
+    options.bodyTimeoutMs = 1000;
+    QVERIFY(startServer(options));
+    const QByteArray before = fingerprint(m_database->connection());
+    // The honest customer logged on before the attack began.
+    QVERIFY(honestRequest() >= 0);
+
+    Peer slow;
+    slow.connect();
+    slow.socket->write(start);
+    QElapsedTimer attack;
+    attack.start();
+    QTimer drip;
+    connect(&drip, &QTimer::timeout, this, [&slow] { slow.socket->write("X"); });
+    drip.start(50);
+    const qint64 longest = honestWhile([&slow, &attack] {
+        slow.read();
+        return !slow.closed() && attack.elapsed() < 10000;
+    });
+    drip.stop();
+    QVERIFY2(slow.closed(), "the slow peer keeps its connection");
+    QVERIFY2(attack.elapsed() < 1000 + 2000, qPrintable(QString::number(attack.elapsed())));
+    QCOMPARE(slow.answers.size(), 1);
+    QCOMPARE(slow.answers.first().status, 408);
+    QCOMPARE(slow.answers.first().envelope().errorMessage(), error);
+    QVERIFY2(longest >= 0 && longest < 500, qPrintable(QString::number(longest)));
+    QCOMPARE(fingerprint(m_database->connection()), before);
+}
+
+// Beyond the cap, new connections get a quick "busy" answer and are closed; connections
+// already open go on being served, and once the flood is over new ones are served again.
+void TestShopServer::connectionFloodBeyondTheCap()
+{
+    ShopServerOptions options;
+    options.maxConnections = 16;
+    QVERIFY(startServer(options));
+    const QByteArray before = fingerprint(m_database->connection());
+    const QByteArray honest =
+        post("/config", envelope(QStringLiteral("10002"), QStringLiteral("lindner")));
+    Peer customer;
+    customer.connect();
+    customer.socket->write(honest);
+    const auto customerAnswers = [&customer] {
+        customer.read();
+        return customer.answers.size();
+    };
+    QTRY_COMPARE(customerAnswers(), 1);
+
+    std::vector<Peer> flood(64);
+    for (Peer &peer : flood)
+        peer.connect();
+    QElapsedTimer attack;
+    attack.start();
+    const auto refusedAndClosed = [&flood] {
+        int count = 0;
+        for (Peer &peer : flood) {
+            peer.read();
+            if (peer.closed() && peer.answers.size() == 1 && peer.answers.first().status == 503)
+                ++count;
+        }
+        return count;
+    };
+    // Measured on the connection that was there first.
+    qint64 longest = 0;
+    while (refusedAndClosed() < 64 - 15 && attack.elapsed() < 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        const qsizetype had = customer.answers.size();
+        customer.socket->write(honest);
+        while (customer.answers.size() == had && timer.elapsed() < 10000) {
+            QTest::qWait(5);
+            customer.read();
+        }
+        QCOMPARE(customer.answers.last().status, 200);
+        longest = std::max(longest, timer.elapsed());
+    }
+    QCOMPARE(refusedAndClosed(), 64 - 15);
+    QVERIFY2(attack.elapsed() < 3000, qPrintable(QString::number(attack.elapsed())));
+    const HttpAnswer busy = [&flood] {
+        for (Peer &peer : flood) {
+            if (!peer.answers.isEmpty())
+                return peer.answers.first();
+        }
+        return HttpAnswer();
+    }();
+    QCOMPARE(busy.envelope().errorMessage(),
+             QStringLiteral("Der Server ist ausgelastet. Bitte versuchen Sie es gleich noch "
+                            "einmal."));
+    QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+
+    flood.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(honestRequest() >= 0, 5000);
+    QCOMPARE(fingerprint(m_database->connection()), before);
+}
+
+// A peer that sends many requests and reads none of the answers gets only as many answered
+// as the network holds; the server keeps at most one answer for it, and once that answer
+// makes no progress for the write deadline, the connection ends.
+void TestShopServer::clientThatNeverReadsIsHeldBack()
+{
+    ShopServerOptions options;
+    options.writeTimeoutMs = 1500;
+    ShopServer *server = startServer(options);
+    QVERIFY(server);
+    const QByteArray before = fingerprint(m_database->connection());
+    // Both customers logged on before the attack began.
+    QVERIFY(honestRequest() >= 0);
+    const QByteArray request =
+        post("/config", envelope(QStringLiteral("10001"), QStringLiteral("berger")));
+    QCOMPARE(exchange(request).value(0).status, 200);
+    int deafAnswered = 0;
+    connect(server, &ShopServer::requestLogged, this, [&deafAnswered](const QString &line) {
+        deafAnswered += line.contains(QStringLiteral(" kunde=10001 ")) ? 1 : 0;
+    });
+
+    // Each answer carries the dealer's logo; together they are far more than the network
+    // holds.
+    constexpr int Count = 2000;
+    Peer deaf;
+    // The test's socket would otherwise take everything into its own buffer.
+    deaf.socket->setReadBufferSize(1024);
+    deaf.connect();
+    deaf.socket->write(request.repeated(Count));
+    // Until no answer has been added for longer than the write deadline.
+    QElapsedTimer attack;
+    attack.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    int seen = 0;
+    const qint64 longest = honestWhile([&] {
+        if (deafAnswered != seen) {
+            seen = deafAnswered;
+            quiet.restart();
+        }
+        return quiet.elapsed() < options.writeTimeoutMs + 1000 && attack.elapsed() < 60000;
+    });
+    QVERIFY2(longest >= 0 && longest < 1000, qPrintable(QString::number(longest)));
+    QVERIFY2(deafAnswered < Count / 2, qPrintable(QString::number(deafAnswered)));
+
+    // Reading now finds only what the network held, then the end of the connection.
+    deaf.socket->setReadBufferSize(0);
+    QElapsedTimer drain;
+    drain.start();
+    while (!deaf.closed() && drain.elapsed() < 20000) {
+        deaf.read();
+        QTest::qWait(5);
+    }
+    deaf.read();
+    QVERIFY(deaf.closed());
+    QVERIFY2(deaf.answers.size() <= deafAnswered,
+             qPrintable(QStringLiteral("%1 of %2").arg(deaf.answers.size()).arg(deafAnswered)));
+    QCOMPARE(fingerprint(m_database->connection()), before);
+}
+
+// Thousands of requests in one buffer are answered in time proportional to their number,
+// and a customer on another connection is served meanwhile.
+void TestShopServer::manyPipelinedRequestsInOneBuffer()
+{
+    QVERIFY(startServer());
+    const QByteArray before = fingerprint(m_database->connection());
+    // The honest customer logged on before the attack began.
+    QVERIFY(honestRequest() >= 0);
+    constexpr int Count = 1500;
+    Peer pipeliner;
+    pipeliner.connect();
+    pipeliner.socket->write(
+        post("/", envelope(QStringLiteral("10001"), QStringLiteral("berger"))).repeated(Count));
+    QElapsedTimer attack;
+    attack.start();
+    const qint64 longest = honestWhile([&pipeliner, &attack] {
+        pipeliner.read();
+        return pipeliner.answers.size() < Count && !pipeliner.closed() && attack.elapsed() < 60000;
+    });
+    QCOMPARE(pipeliner.answers.size(), Count);
+    for (const HttpAnswer &answer : std::as_const(pipeliner.answers))
+        QCOMPARE(answer.status, 200);
+    QVERIFY2(longest >= 0 && longest < 1000, qPrintable(QString::number(longest)));
+    QCOMPARE(fingerprint(m_database->connection()), before);
 }
 
 QTEST_MAIN(TestShopServer)
