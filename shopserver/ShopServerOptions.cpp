@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -22,6 +23,8 @@ const QString DelayOption = QStringLiteral("delay");
 const QString ErrorOption = QStringLiteral("error");
 const QString StatusOption = QStringLiteral("status");
 const QString MaxBodyOption = QStringLiteral("max-body");
+const QString DownloadFolderOption = QStringLiteral("download-folder");
+const QString DownloadPortOption = QStringLiteral("download-port");
 
 } // namespace
 
@@ -51,6 +54,11 @@ void ShopServerOptions::addOptions(QCommandLineParser &parser)
         {MaxBodyOption,
          tr("Größte angenommene Anfrage in Bytes (Vorgabe %1).").arg(DefaultMaxBodyBytes),
          tr("bytes")},
+        {DownloadFolderOption,
+         tr("Installationsprogramme aus diesem Ordner unter /download/<datei> anbieten."),
+         tr("ordner")},
+        {DownloadPortOption, tr("TCP-Port der Downloads (Vorgabe %1).").arg(DefaultDownloadPort),
+         tr("port")},
     });
 }
 
@@ -101,6 +109,18 @@ bool ShopServerOptions::read(const QCommandLineParser &parser, QString *error)
         maxBodyBytes = parser.value(MaxBodyOption).toLongLong(&ok);
         if (!ok || maxBodyBytes < 0)
             return fail(tr("Ungültige Größe: %1").arg(parser.value(MaxBodyOption)));
+    }
+    if (parser.isSet(DownloadFolderOption)) {
+        downloadFolder = parser.value(DownloadFolderOption);
+        if (!QFileInfo(downloadFolder).isDir())
+            return fail(tr("Download-Ordner nicht gefunden: %1").arg(downloadFolder));
+    }
+    if (parser.isSet(DownloadPortOption)) {
+        bool ok = false;
+        const uint value = parser.value(DownloadPortOption).toUInt(&ok);
+        if (!ok || value == 0 || value > 65535)
+            return fail(tr("Ungültiger Port: %1").arg(parser.value(DownloadPortOption)));
+        downloadPort = quint16(value);
     }
     return true;
 }

@@ -13,6 +13,7 @@ class ShopServerOptions
 public:
     static constexpr quint16 DefaultPort = 8228;
     static constexpr qint64 DefaultMaxBodyBytes = 4 * 1024 * 1024;
+    static constexpr quint16 DefaultDownloadPort = 8080;
 
     QHostAddress address = QHostAddress(QHostAddress::LocalHost);
     quint16 port = DefaultPort;
@@ -29,6 +30,10 @@ public:
     int forcedStatus = 0;
     // Larger request bodies are refused without being read.
     qint64 maxBodyBytes = DefaultMaxBodyBytes;
+    // When set, the client's installers are served from this folder as "/download/<file>"
+    // on downloadPort of the same address.
+    QString downloadFolder;
+    quint16 downloadPort = DefaultDownloadPort;
 
     // The database file used when none is given: shop.sqlite in the user's data folder.
     static QString defaultDatabasePath();

@@ -1,6 +1,7 @@
 #include "ArticleQueryHandler.h"
 #include "Catalogue.h"
 #include "DemoData.h"
+#include "DownloadServer.h"
 #include "PelkoVersion.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
@@ -112,6 +113,12 @@ int main(int argc, char *argv[])
                            ArticleQueryHandler(catalogue, articleLimits));
     server.registerHandler(QStringLiteral("auftragsanfrage"), RecordQueryHandler(records));
     if (!server.listen(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    DownloadServer downloads(options.downloadFolder);
+    if (!options.downloadFolder.isEmpty() &&
+        !downloads.listen(options.address, options.downloadPort, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
