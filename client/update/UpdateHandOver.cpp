@@ -15,11 +15,16 @@ bool UpdateHandOver::start(const QString &installer)
         qWarning("Update: %s is not started: %s", qPrintable(installer), qPrintable(reason));
         return false;
     }
+    // The installer reads the flag as it starts, so the flag must be on disk before.
+    PelkoSettings *settings = PelkoSettings::instance();
+    settings->setTavrinPelkoUpdate(true);
+    settings->sync();
     if (!UpdateConfiguration::programRunner().startDetached(installer, QStringList(),
                                                             QFileInfo(installer).path())) {
         qWarning("Update: %s cannot be started", qPrintable(installer));
+        settings->setTavrinPelkoUpdate(false);
+        settings->sync();
         return false;
     }
-    PelkoSettings::instance()->setTavrinPelkoUpdate(true);
     return true;
 }

@@ -4,9 +4,9 @@
 
 // Hands the client over to a downloaded installer: only an installer whose code signature
 // the platform confirms (UpdateConfiguration::signerPin()) is started, detached and without
-// arguments; then the hand-over is recorded in the settings store ("TavrinPelkoUpdate"), so
-// that the installer runs without questions. Every refusal is written to the log with its
-// reason.
+// arguments. The hand-over is recorded in the settings store ("TavrinPelkoUpdate") before the
+// start, so that the installer finds it as it starts and runs without questions; when the
+// start fails, the record is taken back. Every refusal is written to the log with its reason.
 class UpdateHandOver final
 {
 public:

@@ -7,8 +7,32 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// Records the start and what the installer finds in the settings file at that moment.
+class InstallerRunner final : public ProgramRunner
+{
+public:
+    int run(const QString &, const QStringList &, const QString &) override { return -1; }
+    bool startDetached(const QString &program, const QStringList &arguments,
+                       const QString &workingFolder) override
+    {
+        starts.append({program, arguments, workingFolder, true});
+        QSettings store(PelkoSettings::instance()->fileName(), QSettings::IniFormat);
+        flagAtStart = store.value(QStringLiteral("TavrinPelkoUpdate")).toBool();
+        return startResult;
+    }
+
+    QList<RecordingProgramRunner::Call> starts;
+    bool flagAtStart = false;
+    bool startResult = true;
+};
+
+} // namespace
 
 // Only an installer that the platform confirms as signed by the pinned signer is started.
 class TestUpdateHandOver : public QObject
@@ -28,7 +52,7 @@ private:
     SignerPin pin() const;
 
     TestCodeSigning m_signing;
-    RecordingProgramRunner *m_runner = nullptr;
+    InstallerRunner *m_runner = nullptr;
     QTemporaryDir m_folder;
 };
 
@@ -47,7 +71,7 @@ void TestUpdateHandOver::initTestCase()
 void TestUpdateHandOver::init()
 {
     delete m_runner;
-    m_runner = new RecordingProgramRunner;
+    m_runner = new InstallerRunner;
     UpdateConfiguration::setProgramRunner(m_runner);
     UpdateConfiguration::setSignerPin(pin());
     PelkoSettings::instance()->setTavrinPelkoUpdate(false);
@@ -114,12 +138,15 @@ void TestUpdateHandOver::onlyThePinnedSignerIsStarted()
     const bool started = UpdateHandOver::start(installer);
 
     QCOMPARE(started, reason.isEmpty());
-    QCOMPARE(m_runner->detachedStarts().size(), started ? 1 : 0);
+    QCOMPARE(m_runner->starts.size(), started ? 1 : 0);
     QCOMPARE(PelkoSettings::instance()->tavrinPelkoUpdate(), started);
     if (started) {
-        const RecordingProgramRunner::Call call = m_runner->detachedStarts().first();
+        const RecordingProgramRunner::Call call = m_runner->starts.first();
         QCOMPARE(call.program, installer);
         QVERIFY(call.arguments.isEmpty());
+        QCOMPARE(call.workingFolder, m_folder.path());
+        // The installer finds the hand-over as it starts.
+        QVERIFY(m_runner->flagAtStart);
     }
 }
 
@@ -127,11 +154,13 @@ void TestUpdateHandOver::refusedStartIsNoHandOver()
 {
     const QString installer = m_folder.filePath(QStringLiteral("refused.exe"));
     QVERIFY(m_signing.sign(m_signing.program(), installer, TestCodeSigning::Signer::Pinned));
-    m_runner->setDetachedResult(false);
+    m_runner->startResult = false;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be started")));
     QVERIFY(!UpdateHandOver::start(installer));
-    QCOMPARE(m_runner->detachedStarts().size(), 1);
+    QCOMPARE(m_runner->starts.size(), 1);
     QVERIFY(!PelkoSettings::instance()->tavrinPelkoUpdate());
+    QSettings store(PelkoSettings::instance()->fileName(), QSettings::IniFormat);
+    QVERIFY(!store.value(QStringLiteral("TavrinPelkoUpdate")).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestUpdateHandOver)
