@@ -329,6 +329,30 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
         <source>Verbindung mit Server wurde beendet</source>
         <translation>Connection to the server closed</translation>
     </message>
+    <message>
+        <source>Das Update wird heruntergeladen und installiert...</source>
+        <translation>Downloading and installing the update...</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Im temporären Verzeichnis kann nicht geschrieben werden.</source>
+        <translation>Cannot write to the temporary folder.</translation>
+    </message>
+    <message>
+        <source>Das Update konnte auf dem Server nicht gefunden werden.</source>
+        <translation>The update could not be found on the server.</translation>
+    </message>
+    <message>
+        <source>Das Update kann nicht ausgeführt werden.</source>
+        <translation>The update cannot be run.</translation>
+    </message>
 </context>
 <context>
     <name>PelkoSettings</name>
@@ -450,6 +474,18 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
     <message>
         <source>Name des Bestellungsreiters</source>
         <translation>Name of the order tab</translation>
+    </message>
+    <message>
+        <source>Soll das Update jetzt durchgeführt werden?</source>
+        <translation>Do you want to update now?</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>
