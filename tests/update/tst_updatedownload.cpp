@@ -68,6 +68,7 @@ private slots:
     void failedDownloadsAreShownAndDeleted_data();
     void failedDownloadsAreShownAndDeleted();
     void cancellingShowsNothingAndLeavesTheClientUsable();
+    void downloadGoesThroughTheProxy();
     void menuUpdateHandsOverToTheSignedInstaller();
 
 private:
@@ -261,6 +262,38 @@ void TestUpdateDownload::cancellingShowsNothingAndLeavesTheClientUsable()
     PelkoConnector next{TavrinMessage()};
     QVERIFY(next.send(TavrinRequestType::Config));
     QVERIFY(noBox.allAnswered());
+}
+
+void TestUpdateDownload::downloadGoesThroughTheProxy()
+{
+    // The proxy answers every request with the same envelope: the update check learns the
+    // version, the download gets an error page.
+    RawHttpPeer proxy;
+    QVERIFY2(proxy.listen(QString(), 0), qPrintable(proxy.errorString()));
+    proxy.setAnswer(200, envelope("1.6"));
+    ServerConnection connection = PelkoConnector::currentConnection();
+    const ServerConnection direct = connection;
+    connection.proxy.enabled = true;
+    connection.proxy.host = proxy.address();
+    connection.proxy.port = proxy.port();
+    PelkoConnector::setCurrentConnection(connection);
+    // Only the proxy can know this host.
+    UpdateConfiguration::setServer(QStringLiteral("update.pelko.invalid"), 8081);
+
+    DialogAnswerer answers;
+    answers.expectMessageBox(0);
+    PelkoConnector connector{TavrinMessage()};
+    connector.setUpdateOnly(true);
+    const bool sent = connector.send(TavrinRequestType::UpdateCheck);
+    PelkoConnector::setCurrentConnection(direct);
+    QVERIFY(!sent);
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(boxTexts(answers), QStringList{NotFound});
+    QCOMPARE(proxy.requestCount(), 2);
+    QCOMPARE(proxy.requests().at(1).requestLine,
+             QByteArray("GET http://update.pelko.invalid:8081/download/tavrin_pelko_1.6.exe "
+                        "HTTP/1.1"));
+    QCOMPARE(leftovers(), QStringList());
 }
 
 void TestUpdateDownload::menuUpdateHandsOverToTheSignedInstaller()
