@@ -98,8 +98,13 @@ bool PelkoConnector::send(TavrinRequestType requestType)
                                            tr("&Ja"), tr("&Nein"), QString(), 0, 1);
             // A server that names an update does not necessarily have it ready: when the
             // update does not take over, the user still learns why the request failed.
-            if (answer == 0 && (downloadUpdate(version) || m_updateOnly))
-                return false;
+            if (answer == 0) {
+                const bool handedOver = downloadUpdate(version);
+                // A quitting application ended the download's wait: nothing more to show.
+                const bool quitting = m_outcome.kind == ExchangeOutcome::Kind::TimedOut;
+                if (handedOver || m_updateOnly || quitting)
+                    return false;
+            }
         }
         InfoBox::critical(
             tr("Folgender Fehler wurde vom Server gemeldet:<br>%1").arg(m_outcome.serverError));
@@ -201,8 +206,8 @@ bool PelkoConnector::downloadUpdate(double version)
         endWait();
     });
 
-    // Not modal: the window that asked for the update is disabled by its caller, and the
-    // dialog stays usable from the wait loop.
+    // Not modal, like every wait of the connector: callers disable what must not be used
+    // meanwhile ("&Update..." the whole window).
     m_progressDialog = new QProgressDialog(tr("Das Update wird heruntergeladen und installiert..."),
                                            tr("&Abbrechen"), 0, 0, QApplication::activeWindow());
     m_progressDialog->setObjectName(QStringLiteral("Progress_update"));
