@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -28,6 +29,8 @@ const QString HeadTimeoutOption = QStringLiteral("head-timeout");
 const QString BodyTimeoutOption = QStringLiteral("body-timeout");
 const QString WriteTimeoutOption = QStringLiteral("write-timeout");
 const QString ThreadsOption = QStringLiteral("threads");
+const QString DownloadFolderOption = QStringLiteral("download-folder");
+const QString DownloadPortOption = QStringLiteral("download-port");
 
 } // namespace
 
@@ -84,6 +87,11 @@ void ShopServerOptions::addOptions(QCommandLineParser &parser)
          tr("Arbeitsthreads für Anfragen, jeder mit eigener Datenbankverbindung (Vorgabe %1).")
              .arg(DefaultWorkerThreads),
          tr("anzahl")},
+        {DownloadFolderOption,
+         tr("Installationsprogramme aus diesem Ordner unter /download/<datei> anbieten."),
+         tr("ordner")},
+        {DownloadPortOption, tr("TCP-Port der Downloads (Vorgabe %1).").arg(DefaultDownloadPort),
+         tr("port")},
     });
 }
 
@@ -145,9 +153,23 @@ bool ShopServerOptions::read(const QCommandLineParser &parser, QString *error)
         *value = number;
         return true;
     };
-    return positive(MaxConnectionsOption, &maxConnections) &&
-           positive(IdleTimeoutOption, &idleTimeoutMs) &&
-           positive(HeadTimeoutOption, &headTimeoutMs) &&
-           positive(BodyTimeoutOption, &bodyTimeoutMs) &&
-           positive(WriteTimeoutOption, &writeTimeoutMs) && positive(ThreadsOption, &workerThreads);
+    if (!(positive(MaxConnectionsOption, &maxConnections) &&
+          positive(IdleTimeoutOption, &idleTimeoutMs) &&
+          positive(HeadTimeoutOption, &headTimeoutMs) &&
+          positive(BodyTimeoutOption, &bodyTimeoutMs) &&
+          positive(WriteTimeoutOption, &writeTimeoutMs) && positive(ThreadsOption, &workerThreads)))
+        return false;
+    if (parser.isSet(DownloadFolderOption)) {
+        downloadFolder = parser.value(DownloadFolderOption);
+        if (!QFileInfo(downloadFolder).isDir())
+            return fail(tr("Download-Ordner nicht gefunden: %1").arg(downloadFolder));
+    }
+    if (parser.isSet(DownloadPortOption)) {
+        bool ok = false;
+        const uint value = parser.value(DownloadPortOption).toUInt(&ok);
+        if (!ok || value == 0 || value > 65535)
+            return fail(tr("Ungültiger Port: %1").arg(parser.value(DownloadPortOption)));
+        downloadPort = quint16(value);
+    }
+    return true;
 }

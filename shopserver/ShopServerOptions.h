@@ -19,6 +19,7 @@ public:
     static constexpr int DefaultBodyTimeoutMs = 60000;
     static constexpr int DefaultWriteTimeoutMs = 60000;
     static constexpr int DefaultWorkerThreads = 4;
+    static constexpr quint16 DefaultDownloadPort = 8080;
 
     QHostAddress address = QHostAddress(QHostAddress::LocalHost);
     quint16 port = DefaultPort;
@@ -45,6 +46,10 @@ public:
     int writeTimeoutMs = DefaultWriteTimeoutMs;
     // Worker threads that handle requests, each with its own database connection.
     int workerThreads = DefaultWorkerThreads;
+    // When set, the client's installers are served from this folder as "/download/<file>"
+    // on downloadPort of the same address.
+    QString downloadFolder;
+    quint16 downloadPort = DefaultDownloadPort;
 
     // The database file used when none is given: shop.sqlite in the user's data folder.
     static QString defaultDatabasePath();

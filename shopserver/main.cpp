@@ -1,6 +1,7 @@
 #include "ArticleQueryHandler.h"
 #include "Catalogue.h"
 #include "DemoData.h"
+#include "DownloadServer.h"
 #include "PelkoVersion.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
@@ -121,6 +122,12 @@ int main(int argc, char *argv[])
             [records, handler](const ShopRequest &request) { return handler(request); });
     });
     if (!server.listen(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    DownloadServer downloads(options.downloadFolder);
+    if (!options.downloadFolder.isEmpty() &&
+        !downloads.listen(options.address, options.downloadPort, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -377,6 +377,30 @@ Version %1</translation>
         <source>Daten werden von Server empfangen: %1%</source>
         <translation>Receiving data from the server: %1%</translation>
     </message>
+    <message>
+        <source>Das Update wird heruntergeladen und installiert...</source>
+        <translation>Downloading and installing the update...</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Im temporären Verzeichnis kann nicht geschrieben werden.</source>
+        <translation>Cannot write to the temporary folder.</translation>
+    </message>
+    <message>
+        <source>Das Update konnte auf dem Server nicht gefunden werden.</source>
+        <translation>The update could not be found on the server.</translation>
+    </message>
+    <message>
+        <source>Das Update kann nicht ausgeführt werden.</source>
+        <translation>The update cannot be run.</translation>
+    </message>
 </context>
 <context>
     <name>PelkoSettings</name>
@@ -518,6 +542,16 @@ Version %1</translation>
     <message>
         <source>Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des Systems gelesen werden:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Bitte geben Sie es im folgenden Dialog erneut ein.</source>
         <translation>The stored password could not be read from the system keyring:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Please enter it again in the following dialog.</translation>
+        <source>Soll das Update jetzt durchgeführt werden?</source>
+        <translation>Do you want to update now?</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,11 @@
 #include "InfoBox.h"
 #include "PelkoSettings.h"
 #include "ServerExchange.h"
+#include "UpdateConfiguration.h"
+#include "UpdateDownload.h"
+#include "UpdateHandOver.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProgressDialog>
@@ -92,9 +96,14 @@ bool PelkoConnector::send(TavrinRequestType requestType)
                                               "verfügbar. Soll das Update jetzt ausgeführt "
                                               "werden?"),
                                            tr("&Ja"), tr("&Nein"), QString(), 0, 1);
+            // A server that names an update does not necessarily have it ready: when the
+            // update does not take over, the user still learns why the request failed.
             if (answer == 0) {
-                downloadUpdate(version);
-                return false;
+                const bool handedOver = downloadUpdate(version);
+                // A quitting application ended the download's wait: nothing more to show.
+                const bool quitting = m_outcome.kind == ExchangeOutcome::Kind::TimedOut;
+                if (handedOver || m_updateOnly || quitting)
+                    return false;
             }
         }
         InfoBox::critical(
@@ -114,13 +123,18 @@ QString PelkoConnector::httpErrorText() const
 {
     if (m_outcome.kind != ExchangeOutcome::Kind::TransportFailure)
         return QString();
-    switch (m_outcome.transportError) {
+    return transportErrorText(m_outcome.transportError, m_connection.server);
+}
+
+QString PelkoConnector::transportErrorText(TransportError error, const QString &server) const
+{
+    switch (error) {
     case TransportError::None:
         return QString();
     case TransportError::HostNotFound:
-        return tr("Der Server %1 konnte nicht gefunden werden.").arg(m_connection.server);
+        return tr("Der Server %1 konnte nicht gefunden werden.").arg(server);
     case TransportError::ConnectionRefused:
-        return tr("Verbindung zu %1 wurde abgelehnt").arg(m_connection.server);
+        return tr("Verbindung zu %1 wurde abgelehnt").arg(server);
     case TransportError::ConnectionClosed:
         return tr("Unerwarteter Kommunikationsabbruch");
     case TransportError::InvalidResponse:
@@ -180,10 +194,72 @@ void PelkoConnector::endWait()
         loop->quit();
 }
 
-void PelkoConnector::downloadUpdate(double version)
+bool PelkoConnector::downloadUpdate(double version)
 {
-    // The installer download and hand-over belong to the program update.
-    Q_UNUSED(version);
+    m_exchange->abort();
+
+    UpdateDownload download;
+    connect(&download, &UpdateDownload::stateChanged, this, &PelkoConnector::slotStateChanged);
+    connect(&download, &UpdateDownload::readProgress, this, &PelkoConnector::slotDataReadProgress);
+    connect(&download, &UpdateDownload::finished, this, [this] {
+        m_finished = true;
+        endWait();
+    });
+
+    // Not modal, like every wait of the connector: callers disable what must not be used
+    // meanwhile ("&Update..." the whole window).
+    m_progressDialog = new QProgressDialog(tr("Das Update wird heruntergeladen und installiert..."),
+                                           tr("&Abbrechen"), 0, 0, QApplication::activeWindow());
+    m_progressDialog->setObjectName(QStringLiteral("Progress_update"));
+    m_progressDialog->setWindowTitle(tr("Download"));
+    m_progressDialog->setAutoClose(false);
+    m_progressDialog->setAutoReset(false);
+    const auto closeDialog = [this] { delete m_progressDialog.data(); };
+
+    m_finished = false;
+    if (!download.start(version, m_connection.proxy)) {
+        m_finished = true;
+        closeDialog();
+        InfoBox::critical(tr("Im temporären Verzeichnis kann nicht geschrieben werden."));
+        return false;
+    }
+    m_progressDialog->show();
+    waitForFinished();
+
+    if (!m_finished) {
+        // Cancelled by the user: nothing is shown, and nothing of the download remains.
+        download.cancel();
+        m_finished = true;
+        closeDialog();
+        emit stateChanged(tr("Verbindung mit Server wurde beendet"));
+        return false;
+    }
+    closeDialog();
+
+    switch (download.result()) {
+    case UpdateDownload::Result::Complete:
+        break;
+    case UpdateDownload::Result::TransportFailure:
+        // The error names the update server, which is the one that failed.
+        InfoBox::critical(
+            transportErrorText(download.transportError(), UpdateConfiguration::host()));
+        return false;
+    case UpdateDownload::Result::TooSmall:
+        InfoBox::critical(tr("Das Update konnte auf dem Server nicht gefunden werden."));
+        return false;
+    case UpdateDownload::Result::NotStarted:
+    case UpdateDownload::Result::Running:
+    case UpdateDownload::Result::Cancelled:
+        return false;
+    }
+
+    if (!UpdateHandOver::start(download.filePath())) {
+        InfoBox::critical(tr("Das Update kann nicht ausgeführt werden."));
+        return false;
+    }
+    download.keepInstaller();
+    UpdateConfiguration::quitApplication();
+    return true;
 }
 
 void PelkoConnector::slotFinished(const ExchangeOutcome &outcome)

@@ -3,6 +3,7 @@
 #include "ExchangeOutcome.h"
 #include "ServerConnection.h"
 #include "TavrinMessage.h"
+#include "TransportError.h"
 #include "TransportState.h"
 
 #include <QList>
@@ -59,8 +60,11 @@ public:
     // Waits, processing events, until the exchange in flight has ended (or a download's
     // progress dialog was cancelled).
     void waitForFinished();
-    // Downloads and starts the installer of the given client version.
-    void downloadUpdate(double version);
+    // Downloads the installer of the given client version from the update server and hands
+    // over to it once the platform has confirmed its signature: true when the installer runs
+    // and the application is quitting. Every failure but a cancelled download has been shown
+    // to the user when this returns false.
+    bool downloadUpdate(double version);
 
     // A connector made only to learn the current client version and update.
     bool updateOnly() const { return m_updateOnly; }
@@ -85,6 +89,8 @@ private:
     void slotDataReadProgress(qint64 done, qint64 total);
     void slotFinished(const ExchangeOutcome &outcome);
     void endWait();
+    // The user text for a transport error in talking to server.
+    QString transportErrorText(TransportError error, const QString &server) const;
     // The error box text of a transport failure, for the request type sent.
     QString failureText(TavrinRequestType requestType) const;
 

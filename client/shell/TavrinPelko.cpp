@@ -466,7 +466,21 @@ void TavrinPelko::slotAbout()
     dialog.exec();
 }
 
-void TavrinPelko::slotUpdate() {}
+void TavrinPelko::slotUpdate()
+{
+    if (InfoBox::information(tr("Soll das Update jetzt durchgeführt werden?"), tr("&Ja"),
+                             tr("&Nein"), QString(), 1, 1) != 0)
+        return;
+
+    // The window stays disabled while the server is asked and the installer downloads; the
+    // progress dialog is the only thing to use meanwhile.
+    setEnabled(false);
+    PelkoConnector connector{TavrinMessage()};
+    connector.setUpdateOnly(true);
+    connect(&connector, &PelkoConnector::stateChanged, this, &TavrinPelko::slotStateChanged);
+    connector.send(TavrinRequestType::UpdateCheck);
+    setEnabled(true);
+}
 
 void TavrinPelko::slotAnchorClicked(const QUrl &url)
 {

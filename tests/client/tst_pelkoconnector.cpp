@@ -7,6 +7,7 @@
 #include "ShopServerProcess.h"
 #include "TavrinConfig.h"
 #include "TestEnvironment.h"
+#include "UpdateConfiguration.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -156,6 +157,8 @@ void TestPelkoConnector::init()
     m_settings->setCurrentProfile(Profile);
     m_settings->setIsProxy(false);
     PelkoConnector::setTimeoutMs(PelkoConnector::DefaultTimeoutMs);
+    // An update the user takes goes to an address of this test where nothing listens.
+    UpdateConfiguration::setServer(unusedLoopbackAddress(4), 80);
     QVERIFY(restartServer({}));
 }
 
@@ -275,10 +278,16 @@ void TestPelkoConnector::serverAnswers_data()
         << QStringList{QStringLiteral("--client-version"), QStringLiteral("1.6"),
                        QStringLiteral("--error"), refused}
         << QList<int>{1, 0} << QStringList{question, refusedBox} << false << false;
+    // The update fails (nothing serves it); the server's error still comes.
     QTest::addRow("error with a newer version, update chosen")
         << QStringList{QStringLiteral("--client-version"), QStringLiteral("1.6"),
                        QStringLiteral("--error"), refused}
-        << QList<int>{0} << QStringList{question} << false << false;
+        << QList<int>{0, 0, 0}
+        << QStringList{question,
+                       QStringLiteral("Verbindung zu %1 wurde abgelehnt")
+                           .arg(unusedLoopbackAddress(4)),
+                       refusedBox}
+        << false << false;
     QTest::addRow("newer version without error")
         << QStringList{QStringLiteral("--client-version"), QStringLiteral("2.0")} << QList<int>{}
         << QStringList{} << true << true;
