@@ -1,9 +1,11 @@
-// Measures PelkoConnector::send("config") against a bare QNetworkAccessManager POST of the
-// same bytes to the same reference shop server, in one run, and prints the ratio. Both run
-// the server in this process on a loopback address; both create a new HTTP client (and so a
-// new connection) per request, as the connector does.
+// Measures PelkoConnector::send("config") against two bare POSTs of the same bytes to the
+// same reference shop server, in one run: the connector's own transport (libcurl) without
+// the connector around it, and Qt's QNetworkAccessManager. The server runs in this process on
+// a loopback address; every request opens a new connection, as the connector does. The
+// order of the three alternates from round to round.
 
 #include "DemoData.h"
+#include "HttpTransport.h"
 #include "MemorySecretStore.h"
 #include "PelkoConnector.h"
 #include "PelkoSettings.h"
@@ -84,6 +86,24 @@ int main(int argc, char *argv[])
         PelkoConnector connector{TavrinMessage()};
         return connector.send(TavrinRequestType::Config) && connector.response().hasRoot();
     };
+    auto transport = [&body, &host] {
+        HttpTransport http;
+        TransportRequest request;
+        request.host = host;
+        request.port = PelkoConnector::ServerPort;
+        request.target = "config";
+        request.body = body;
+        TransportResult result;
+        QEventLoop loop;
+        QObject::connect(&http, &HttpTransport::finished, &loop, [&](const TransportResult &r) {
+            result = r;
+            loop.quit();
+        });
+        http.start(request);
+        loop.exec();
+        return result.error == TransportError::None &&
+               TavrinMessage::fromBytes(result.body).hasRoot();
+    };
     auto bare = [&body, &url] {
         QNetworkAccessManager http;
         http.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -101,32 +121,55 @@ int main(int argc, char *argv[])
     };
 
     // Warm-up: the first log-on computes the password hash.
-    if (!viaConnector() || !bare()) {
+    if (!viaConnector() || !transport() || !bare()) {
         std::fprintf(stderr, "the warm-up request failed\n");
         return 1;
     }
 
     QList<double> connectorMs;
+    QList<double> transportMs;
     QList<double> bareMs;
     QElapsedTimer timer;
+    auto measure = [&timer](const auto &exchange, QList<double> &times) {
+        timer.start();
+        const bool ok = exchange();
+        times.append(timer.nsecsElapsed() / 1e6);
+        return ok;
+    };
     for (int i = 0; i < rounds; ++i) {
-        timer.start();
-        if (!viaConnector())
+        bool ok = true;
+        switch (i % 3) {
+        case 0:
+            ok = measure(viaConnector, connectorMs) && measure(transport, transportMs) &&
+                 measure(bare, bareMs);
+            break;
+        case 1:
+            ok = measure(transport, transportMs) && measure(bare, bareMs) &&
+                 measure(viaConnector, connectorMs);
+            break;
+        default:
+            ok = measure(bare, bareMs) && measure(viaConnector, connectorMs) &&
+                 measure(transport, transportMs);
+            break;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "a request failed in round %d\n", i);
             return 1;
-        connectorMs.append(timer.nsecsElapsed() / 1e6);
-        timer.start();
-        if (!bare())
-            return 1;
-        bareMs.append(timer.nsecsElapsed() / 1e6);
+        }
     }
 
     const double connectorMedian = median(connectorMs);
+    const double transportMedian = median(transportMs);
     const double bareMedian = median(bareMs);
     std::printf("config requests: %d each, server in process on %s:%d\n", rounds, qPrintable(host),
                 PelkoConnector::ServerPort);
     std::printf("PelkoConnector::send             median %8.3f ms\n", connectorMedian);
+    std::printf("bare HttpTransport POST          median %8.3f ms\n", transportMedian);
     std::printf("bare QNetworkAccessManager POST  median %8.3f ms\n", bareMedian);
-    std::printf("ratio send / bare POST           %8.2f\n",
-                bareMedian > 0 ? connectorMedian / bareMedian : 0.0);
+    std::printf("ratio send / bare transport      %8.2f\n",
+                transportMedian > 0 ? connectorMedian / transportMedian : 0.0);
+    const double ratioQt = bareMedian > 0 ? connectorMedian / bareMedian : 0.0;
+    std::printf("ratio send / bare Qt POST        %8.2f   (goal <= 1.10: %s)\n", ratioQt,
+                ratioQt <= 1.10 ? "met" : "MISSED");
     return 0;
 }

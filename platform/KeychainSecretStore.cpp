@@ -25,7 +25,8 @@ void KeychainSecretStore::run(QKeychain::Job &job)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-SecretStore::Result KeychainSecretStore::read(const QString &key, QString *secret)
+SecretStore::Result KeychainSecretStore::read(const QString &key, QString *secret,
+                                              QString *errorText)
 {
     QKeychain::ReadPasswordJob job(m_service);
     job.setKey(key);
@@ -39,6 +40,8 @@ SecretStore::Result KeychainSecretStore::read(const QString &key, QString *secre
         return Result::NotFound;
     default:
         qDebug() << "Keyring: reading" << key << "failed:" << job.errorString();
+        if (errorText)
+            *errorText = job.errorString();
         return Result::Failed;
     }
 }

@@ -17,7 +17,7 @@ public:
 
     QString service() const { return m_service; }
 
-    Result read(const QString &key, QString *secret) override;
+    Result read(const QString &key, QString *secret, QString *errorText = nullptr) override;
     bool write(const QString &key, const QString &secret) override;
     bool remove(const QString &key) override;
 

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The dealer's configuration as the shop server sends it at every log-on: delivery fees,
 // currency rates, what the customer may see and do, texts for the user, contact data and
 // logo, and the settings of the dealer's web shop. A value type; copies are independent.

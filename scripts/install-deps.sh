@@ -12,7 +12,7 @@ packages=(
   qtkeychain-qt6-dev libcurl4-openssl-dev
   qt6-qpa-plugins
   gnome-keyring dbus dbus-x11 libsecret-tools
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
   g++-mingw-w64-x86-64 osslsigncode
   fonts-dejavu-core
 )

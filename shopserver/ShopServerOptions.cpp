@@ -41,7 +41,9 @@ void ShopServerOptions::addOptions(QCommandLineParser &parser)
              .arg(defaultDatabasePath()),
          tr("datei")},
         {NoDemoOption, tr("Eine neue Datenbank ohne Demodaten anlegen.")},
-        {ClientVersionOption, tr("Aktuelle Client-Version, die jede Antwort nennt (Vorgabe %1).").arg(QLatin1String(PelkoVersion::Text)),
+        {ClientVersionOption,
+         tr("Aktuelle Client-Version, die jede Antwort nennt (Vorgabe %1).")
+             .arg(QLatin1String(PelkoVersion::Text)),
          tr("version")},
         {DelayOption, tr("Jede Antwort um so viele Millisekunden verzögern."), tr("ms")},
         {ErrorOption, tr("Jede Anfrage mit dieser Fehlermeldung beantworten."), tr("text")},

@@ -1,12 +1,12 @@
 #include "ArticleQueryHandler.h"
 #include "Catalogue.h"
 #include "DemoData.h"
+#include "PelkoVersion.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
 #include "ShopDatabase.h"
 #include "ShopServer.h"
 #include "ShopServerOptions.h"
-#include "PelkoVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

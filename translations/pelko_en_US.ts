@@ -27,18 +27,28 @@
         <source>Profil „Demo“ angelegt: Server %1, Kundennummer %2. Kein Schlüsselbund erreichbar: Das Passwort „%3“ bitte beim Anmelden eingeben.</source>
         <translation>Profile “Demo” created: server %1, customer number %2. No keyring reachable: please enter the password “%3” when logging on.</translation>
     </message>
+    <message>
+        <source>Kundennummer (Vorgabe 10001).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nummer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ungültige Kundennummer: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profil „Demo“ angelegt: Server %1, Kundennummer %2, ohne Passwort.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DlgPelkoAbout</name>
     <message>
         <source>Über Tavrin pelko</source>
         <translation>About Tavrin pelko</translation>
-    </message>
-    <message>
-        <source>Tavrin pelko
-Version 1.5</source>
-        <translation>Tavrin pelko
-Version 1.5</translation>
     </message>
     <message>
         <source>Tavrin pelko ist das Bestellprogramm für die Geschäftskunden von Teilehändlern, die einen Tavrin-Shopserver betreiben: Artikel suchen, Preise und Bestände einsehen, bestellen und Angebote anfragen.
@@ -55,6 +65,12 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
     <message>
         <source>&amp;Schließen</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Tavrin pelko
+Version %1</source>
+        <translation>Tavrin pelko
+Version %1</translation>
     </message>
 </context>
 <context>
@@ -171,6 +187,22 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
         <source>Leere Passwörter sind für die Zugangsdaten nicht erlaubt.</source>
         <translation>The password of the log-on data must not be empty.</translation>
     </message>
+    <message>
+        <source>gespeichert, aber nicht lesbar</source>
+        <translation>stored, but not readable</translation>
+    </message>
+    <message>
+        <source>Ein Profilname darf die Zeichen &quot;/&quot; und &quot;\&quot; nicht enthalten.</source>
+        <translation>A profile name must not contain the characters &quot;/&quot; and &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>Es können keine Namen für die Profile verwendet werden, die sich nur in der Groß- und Kleinschreibung unterscheiden.</source>
+        <translation>Profile names that differ only in upper and lower case cannot be used.</translation>
+    </message>
+    <message>
+        <source>Die Kundennummer ist zu groß; sie darf höchstens %1 lauten.</source>
+        <translation>The customer number is too large; it can be at most %1.</translation>
+    </message>
 </context>
 <context>
     <name>DlgPelkoVerhalten</name>
@@ -282,10 +314,6 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
         <translation>&amp;No</translation>
     </message>
     <message>
-        <source>Folgender Fehler wurde vom Server gemeldet</source>
-        <translation>The server reported the following error</translation>
-    </message>
-    <message>
         <source>Der Server %1 konnte nicht gefunden werden.</source>
         <translation>The server %1 could not be found.</translation>
     </message>
@@ -310,24 +338,44 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
         <translation>Unknown HTTP error</translation>
     </message>
     <message>
-        <source>Server wird gesucht</source>
-        <translation>Looking up server</translation>
-    </message>
-    <message>
-        <source>Verbindung wird hergestellt</source>
-        <translation>Connecting</translation>
-    </message>
-    <message>
-        <source>Daten werden zum Server gesendet</source>
-        <translation>Sending data to the server</translation>
-    </message>
-    <message>
-        <source>Daten werden von Server empfangen</source>
-        <translation>Receiving data from the server</translation>
-    </message>
-    <message>
         <source>Verbindung mit Server wurde beendet</source>
         <translation>Connection to the server closed</translation>
+    </message>
+    <message>
+        <source>Folgender Fehler wurde vom Server gemeldet:&lt;br&gt;%1</source>
+        <translation>The server reported the following error:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Falsche Sendelänge</source>
+        <translation>Wrong transfer length</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Servers ist zu groß und wurde nicht angenommen.</source>
+        <translation>The server's answer is too large and was not accepted.</translation>
+    </message>
+    <message>
+        <source>%1&lt;br&gt;&lt;br&gt;Der Auftrag kann den Server trotzdem erreicht haben. Bitte sehen Sie im Wartezustand nach, ob er angekommen ist, bevor Sie ihn noch einmal senden.</source>
+        <translation>%1&lt;br&gt;&lt;br&gt;The order may have reached the server nevertheless. Please check under Order Status whether it arrived before you send it again.</translation>
+    </message>
+    <message>
+        <source>Server wird gesucht...</source>
+        <translation>Looking up server...</translation>
+    </message>
+    <message>
+        <source>Verbindung wird hergestellt...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Daten werden zum Server gesendet...</source>
+        <translation>Sending data to the server...</translation>
+    </message>
+    <message>
+        <source>Daten werden von Server empfangen...</source>
+        <translation>Receiving data from the server...</translation>
+    </message>
+    <message>
+        <source>Daten werden von Server empfangen: %1%</source>
+        <translation>Receiving data from the server: %1%</translation>
     </message>
 </context>
 <context>
@@ -349,20 +397,16 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
         <translation>Do not print</translation>
     </message>
     <message>
-        <source>Das Passwort konnte nicht geschützt gespeichert werden, weil kein Schlüsselbund des Systems erreichbar ist.&lt;br&gt;Es gilt nur bis zum Ende dieser Sitzung und wird danach erneut abgefragt.</source>
-        <translation>The password could not be stored protected because the system keyring cannot be reached.&lt;br&gt;It applies only until the end of this session and will be asked for again afterwards.</translation>
+        <source>Der Schlüsselbund des Systems enthält keinen Eintrag dafür (etwa ein neuer oder ein anderer Schlüsselbund).</source>
+        <translation>The system keyring holds no entry for it (a new or a different keyring, for instance).</translation>
+    </message>
+    <message>
+        <source>Der Schlüsselbund des Systems ist gesperrt oder nicht erreichbar.</source>
+        <translation>The system keyring is locked or cannot be reached.</translation>
     </message>
 </context>
 <context>
     <name>TavrinPelko</name>
-    <message>
-        <source>Tavrin pelko - Version 1.5</source>
-        <translation>Tavrin pelko - Version 1.5</translation>
-    </message>
-    <message>
-        <source>Version 1.5</source>
-        <translation>Version 1.5</translation>
-    </message>
     <message>
         <source>Ein Programm von Orvanta für den Teilehandel</source>
         <translation>A program by Orvanta for the parts trade</translation>
@@ -450,6 +494,30 @@ Copyright © 2008–2024 Orvanta Software GmbH. All rights reserved. This progra
     <message>
         <source>Name des Bestellungsreiters</source>
         <translation>Name of the order tab</translation>
+    </message>
+    <message>
+        <source>Das Passwort konnte nicht geschützt gespeichert werden, weil kein Schlüsselbund des Systems erreichbar ist.&lt;br&gt;Es gilt nur bis zum Ende dieser Sitzung und wird danach erneut abgefragt.</source>
+        <translation>The password could not be stored protected because the system keyring cannot be reached.&lt;br&gt;It applies only until the end of this session and will be asked for again afterwards.</translation>
+    </message>
+    <message>
+        <source>Tavrin pelko - Version %1</source>
+        <translation>Tavrin pelko - Version %1</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Profil &quot;%1&quot;: %2</source>
+        <translation>Profile &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Proxyserver: %1</source>
+        <translation>Proxy server: %1</translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des Systems gelesen werden:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Bitte geben Sie es im folgenden Dialog erneut ein.</source>
+        <translation>The stored password could not be read from the system keyring:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Please enter it again in the following dialog.</translation>
     </message>
 </context>
 <context>

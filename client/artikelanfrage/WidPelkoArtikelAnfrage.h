@@ -73,7 +73,7 @@ public:
     bool hatPositionen() const;
     // Runs an article number search, exact or as a prefix; ignored while a request runs.
     void sucheArtikelnummer(const QString &text, bool exact);
-    // An exact search for an article number (article links of the main window).
+    // The exact search for an article number as written (a front-text link's whole target).
     void sucheArtikelnummer(const QString &text);
     // Takes an offer over into the table for editing.
     void angebotBearbeiten(const TavrinAngebot &angebot);

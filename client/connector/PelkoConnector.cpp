@@ -51,8 +51,7 @@ PelkoConnector::PelkoConnector(const TavrinMessage &request, QObject *parent)
     , m_exchange(new ServerExchange(m_connection, this))
 {
     connect(m_exchange, &ServerExchange::stateChanged, this, &PelkoConnector::slotStateChanged);
-    connect(m_exchange, &ServerExchange::readProgress, this,
-            &PelkoConnector::slotDataReadProgress);
+    connect(m_exchange, &ServerExchange::readProgress, this, &PelkoConnector::slotDataReadProgress);
     connect(m_exchange, &ServerExchange::finished, this, &PelkoConnector::slotFinished);
 }
 
@@ -98,8 +97,8 @@ bool PelkoConnector::send(TavrinRequestType requestType)
                 return false;
             }
         }
-        InfoBox::critical(tr("Folgender Fehler wurde vom Server gemeldet:<br>%1")
-                              .arg(m_outcome.serverError));
+        InfoBox::critical(
+            tr("Folgender Fehler wurde vom Server gemeldet:<br>%1").arg(m_outcome.serverError));
         return false;
     }
     return true;

@@ -23,7 +23,8 @@ DlgPelkoAbout::DlgPelkoAbout(QWidget *parent)
     grid->setObjectName(QStringLiteral("gridLayout"));
     main->addLayout(grid);
 
-    auto *version = new QLabel(tr("Tavrin pelko\nVersion %1").arg(QLatin1String(PelkoVersion::Text)), this);
+    auto *version =
+        new QLabel(tr("Tavrin pelko\nVersion %1").arg(QLatin1String(PelkoVersion::Text)), this);
     version->setObjectName(QStringLiteral("Lblf_kalvus"));
     version->setWordWrap(true);
     QFont titleFont = version->font();

@@ -17,6 +17,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 QLineEdit *addField(QGridLayout *grid, QWidget *parent, int row, const char *objectName,
@@ -29,6 +31,11 @@ QLineEdit *addField(QGridLayout *grid, QWidget *parent, int row, const char *obj
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
+}
+
+QString unreadablePlaceholder()
+{
+    return DlgPelkoEinstellungen::tr("gespeichert, aber nicht lesbar");
 }
 
 } // namespace
@@ -49,6 +56,8 @@ DlgPelkoEinstellungen::DlgPelkoEinstellungen(QWidget *parent)
         passwords.append(settings->passwort(name));
         servers.append(settings->server(name));
         tecdocFiles.append(QDir::toNativeSeparators(settings->tecDocWarenkorbFile(name)));
+        unreadablePasswords.append(settings->unreadablePasswortReason(name).isEmpty() ? QString()
+                                                                                      : name);
     }
     if (settings->currentProfile().isEmpty() && m_list->count() > 0)
         m_list->setCurrentRow(0);
@@ -62,6 +71,9 @@ DlgPelkoEinstellungen::DlgPelkoEinstellungen(QWidget *parent)
     m_proxyPort->setText(QString::number(settings->proxyPort()));
     m_proxyBenutzer->setText(settings->proxyUser());
     m_proxyPasswort->setText(settings->proxyPassword());
+    m_proxyPasswordUnreadable = !settings->unreadableProxyPasswordReason().isEmpty();
+    if (m_proxyPasswordUnreadable)
+        m_proxyPasswort->setPlaceholderText(unreadablePlaceholder());
 
     connect(m_suchen, &QPushButton::clicked, this, &DlgPelkoEinstellungen::slotSuchen);
     connect(m_ok, &QPushButton::clicked, this, &DlgPelkoEinstellungen::slotOK);
@@ -123,9 +135,6 @@ void DlgPelkoEinstellungen::buildLayout()
     m_profil->setObjectName(QStringLiteral("Group_profil"));
     auto *profilGrid = new QGridLayout(m_profil);
     m_profilname = addField(profilGrid, m_profil, 0, "Lineed_profilname", tr("&Profilname:"));
-    // The settings store keeps a profile in a group of its name; "/" and "\" would split it.
-    m_profilname->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^/\\\\]*")), m_profilname));
     m_server = addField(profilGrid, m_profil, 1, "Lineed_server", tr("Ser&ver:"));
     m_kundennummer = addField(profilGrid, m_profil, 2, "Lineed_kundennummer", tr("&Kundennummer:"));
     m_kundennummer->setValidator(new QRegularExpressionValidator(
@@ -173,6 +182,22 @@ int DlgPelkoEinstellungen::selectedRow() const
     return row >= 0 && row < names.size() ? row : -1;
 }
 
+bool DlgPelkoEinstellungen::keepsUnreadablePassword(int row) const
+{
+    const QString &stored = unreadablePasswords.at(row);
+    return !stored.isEmpty() && names.at(row) == stored && passwords.at(row).isEmpty();
+}
+
+void DlgPelkoEinstellungen::focusPasswordField(PasswordField field)
+{
+    if (field == PasswordField::Proxy) {
+        m_proxy->setChecked(true);
+        m_proxyPasswort->setFocus();
+    } else if (selectedRow() >= 0) {
+        m_passwort->setFocus();
+    }
+}
+
 void DlgPelkoEinstellungen::slotRefreshProfil()
 {
     m_tracking = false;
@@ -185,9 +210,11 @@ void DlgPelkoEinstellungen::slotRefreshProfil()
         m_profil->setEnabled(true);
         m_profilname->setText(names.at(row));
         m_server->setText(servers.at(row));
-        const int kundennummer = kundennummern.at(row);
+        const qint64 kundennummer = kundennummern.at(row);
         m_kundennummer->setText(kundennummer < 1 ? QString() : QString::number(kundennummer));
         m_passwort->setText(passwords.at(row));
+        m_passwort->setPlaceholderText(
+            unreadablePasswords.at(row).isEmpty() ? QString() : unreadablePlaceholder());
         m_tecdoc->setText(tecdocFiles.at(row));
     }
     m_tracking = true;
@@ -201,9 +228,15 @@ void DlgPelkoEinstellungen::slotProfilChanged(const QString &text)
         return;
     names[row] = m_profilname->text().trimmed();
     m_list->item(row)->setText(names.at(row));
+    // Digits only; a number beyond even the wide integer is kept as its largest value, which
+    // the check of "OK" refuses as well.
     bool ok = false;
-    const int kundennummer = m_kundennummer->text().toInt(&ok, 10);
-    kundennummern[row] = ok ? kundennummer : 0;
+    const QString kundennummer = m_kundennummer->text();
+    const qint64 number = kundennummer.toLongLong(&ok, 10);
+    if (ok)
+        kundennummern[row] = number;
+    else
+        kundennummern[row] = kundennummer.isEmpty() ? 0 : std::numeric_limits<qint64>::max();
     passwords[row] = m_passwort->text();
     servers[row] = m_server->text().trimmed();
     tecdocFiles[row] = m_tecdoc->text().trimmed();
@@ -228,6 +261,7 @@ void DlgPelkoEinstellungen::slotNeu(const QString &name)
     passwords.append(QString());
     servers.append(QString());
     tecdocFiles.append(QString());
+    unreadablePasswords.append(QString());
     m_list->setCurrentRow(m_list->count() - 1);
 }
 
@@ -241,6 +275,7 @@ void DlgPelkoEinstellungen::slotLoeschen()
     passwords.removeAt(row);
     servers.removeAt(row);
     tecdocFiles.removeAt(row);
+    unreadablePasswords.removeAt(row);
     {
         const QSignalBlocker blocker(m_list);
         delete m_list->takeItem(row);
@@ -275,10 +310,26 @@ void DlgPelkoEinstellungen::slotOK()
             refuse(tr("Es muss ein Name für das Profil eingetragen werden."), m_profilname);
             return;
         }
-        if (names.indexOf(names.at(i)) < i) {
-            refuse(tr("Es können keine identischen Namen für die Profile verwendet werden."),
+        // The settings store keeps a profile in a group of its name, which "/" and "\" would
+        // split into groups.
+        if (names.at(i).contains(u'/') || names.at(i).contains(u'\\')) {
+            refuse(tr("Ein Profilname darf die Zeichen \"/\" und \"\\\" nicht enthalten."),
                    m_profilname);
             return;
+        }
+        for (int j = 0; j < i; ++j) {
+            if (names.at(j) == names.at(i)) {
+                refuse(tr("Es können keine identischen Namen für die Profile verwendet werden."),
+                       m_profilname);
+                return;
+            }
+            // A store that ignores case (the Windows registry) would take both for one.
+            if (names.at(j).compare(names.at(i), Qt::CaseInsensitive) == 0) {
+                refuse(tr("Es können keine Namen für die Profile verwendet werden, die sich "
+                          "nur in der Groß- und Kleinschreibung unterscheiden."),
+                       m_profilname);
+                return;
+            }
         }
         if (m_server->text().trimmed().isEmpty()) {
             refuse(tr("Es muss ein Hostname oder eine IP-Adresse für den Server eingetragen "
@@ -291,6 +342,12 @@ void DlgPelkoEinstellungen::slotOK()
                    m_kundennummer);
             return;
         }
+        if (kundennummern.at(i) > std::numeric_limits<int>::max()) {
+            refuse(tr("Die Kundennummer ist zu groß; sie darf höchstens %1 lauten.")
+                       .arg(std::numeric_limits<int>::max()),
+                   m_kundennummer);
+            return;
+        }
         for (int j = 0; j < i; ++j) {
             if (servers.at(j) == servers.at(i) && kundennummern.at(j) == kundennummern.at(i)) {
                 refuse(tr("Es können keine identischen Kundennummern für zwei unterschiedliche "
@@ -299,7 +356,7 @@ void DlgPelkoEinstellungen::slotOK()
                 return;
             }
         }
-        if (m_passwort->text().isEmpty()) {
+        if (m_passwort->text().isEmpty() && !keepsUnreadablePassword(i)) {
             refuse(tr("Leere Passwörter sind für die Zugangsdaten nicht erlaubt."), m_passwort);
             return;
         }
@@ -310,13 +367,21 @@ void DlgPelkoEinstellungen::slotOK()
     settings->setProxyServer(m_proxyServer->text());
     settings->setProxyPort(m_proxyPort->text().toInt(nullptr, 10));
     settings->setProxyUser(m_proxyBenutzer->text());
-    settings->setProxyPassword(m_proxyPasswort->text());
+    // A stored proxy password that could not be read stays while its field is left empty.
+    if (!m_proxyPasswordUnreadable || !m_proxyPasswort->text().isEmpty())
+        settings->setProxyPassword(m_proxyPasswort->text());
 
-    settings->removeAllProfiles();
+    QStringList keep;
+    for (int i = 0; i < names.size(); ++i) {
+        if (keepsUnreadablePassword(i))
+            keep.append(names.at(i));
+    }
+    settings->removeAllProfiles(keep);
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        settings->setKundennummer(name, kundennummern.at(i));
-        settings->setPasswort(name, passwords.at(i));
+        settings->setKundennummer(name, int(kundennummern.at(i)));
+        if (!keepsUnreadablePassword(i))
+            settings->setPasswort(name, passwords.at(i));
         settings->setServer(name, servers.at(i));
         settings->setTecDocWarenkorbFile(name, QDir::fromNativeSeparators(tecdocFiles.at(i)));
     }

@@ -20,8 +20,14 @@ class DlgPelkoEinstellungen final : public QDialog
     Q_DISABLE_COPY_MOVE(DlgPelkoEinstellungen)
 
 public:
+    enum class PasswordField { Profile, Proxy };
+
     explicit DlgPelkoEinstellungen(QWidget *parent = nullptr);
     ~DlgPelkoEinstellungen() override;
+
+    // Puts the focus into the password field of the selected profile or of the proxy, for a
+    // password the user has to type again.
+    void focusPasswordField(PasswordField field);
 
 public slots:
     // Checks every profile (the first failure is reported and its field gets the focus),
@@ -41,15 +47,23 @@ public slots:
 private:
     void buildLayout();
     int selectedRow() const;
+    // Whether the row keeps the stored password that could not be read.
+    bool keepsUnreadablePassword(int row) const;
     // Reports a failed check and puts the focus into the field.
     void refuse(const QString &message, QLineEdit *field);
 
-    // One entry per row of the list, in row order.
+    // One entry per row of the list, in row order. A customer number is kept wider than the
+    // store's integer so that a number too large for it can be refused rather than cut.
     QStringList names;
-    QList<int> kundennummern;
+    QList<qint64> kundennummern;
     QStringList passwords;
     QStringList servers;
     QStringList tecdocFiles;
+    // The stored name of a profile whose password is in the keyring but could not be read;
+    // empty for the others. Such a row keeps its stored password while its name stays and
+    // its password field is left empty.
+    QStringList unreadablePasswords;
+    bool m_proxyPasswordUnreadable = false;
 
     bool m_tracking = false;
 

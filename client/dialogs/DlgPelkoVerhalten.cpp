@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,22 +14,48 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 const QString DlgPelkoVerhalten::ManualCurrency = QStringLiteral("¤");
 
 namespace {
 
-constexpr double maxKurs = 9999.0;
+// The rate field takes numbers from 0 to 9999 with at most this many decimals.
 constexpr int kursDecimals = 5;
 
-// The locale in which rates are shown and read: the user's, without group separators, so
-// that "1.5" is not taken for fifteen in German.
+// The number form of the interface language (German when the language is unknown), without
+// group separators, in which the field shows a rate.
 QLocale rateLocale()
 {
-    QLocale locale;
+    QLocale locale(PelkoSettings::instance()->sprache());
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::German, QLocale::Germany);
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
+}
+
+// The decimal signs the field takes: the interface language's, and "," and "." besides.
+// The field has no grouping, so either one can only be the decimal sign: "1,5" and "1.5"
+// are one and a half under any interface and on any system.
+QString decimalSigns()
+{
+    const QString point = rateLocale().decimalPoint();
+    QString signs = QStringLiteral("[.,]");
+    if (point != u"." && point != u",")
+        signs = QStringLiteral("(?:[.,]|%1)").arg(QRegularExpression::escape(point));
+    return signs;
+}
+
+// Up to four integer digits and five decimals, nothing above 9999: "9999,5" is refused, not
+// merely left unfinished.
+QString ratePattern()
+{
+    const QString decimals = decimalSigns() + QStringLiteral("[0-9]{0,%1}").arg(kursDecimals);
+    const QString zeros = decimalSigns() + QStringLiteral("0{0,%1}").arg(kursDecimals);
+    return QStringLiteral("(?:[0-9]{0,3}|[0-8][0-9]{3}|9[0-8][0-9]{2}|99[0-8][0-9]|999[0-8])(?:") +
+           decimals + QStringLiteral(")?|9999(?:") + zeros + QStringLiteral(")?");
 }
 
 } // namespace
@@ -75,8 +100,8 @@ DlgPelkoVerhalten::DlgPelkoVerhalten(QWidget *parent)
     connect(m_waehrung, &QCheckBox::toggled, this, &DlgPelkoVerhalten::slotWaehrungChanged);
     connect(m_waehrungen, &QComboBox::currentIndexChanged, this,
             &DlgPelkoVerhalten::slotWaehrungChanged);
-    // Only what the user types is stored at once; the rates the dialog fills in itself are
-    // stored by slotWaehrungChanged when they are usable.
+    // Only what the user types replaces the rate; the rates the dialog fills in itself are
+    // taken by slotWaehrungChanged as they are.
     connect(m_kurs, &QLineEdit::textEdited, this, &DlgPelkoVerhalten::slotKursChanged);
 }
 
@@ -132,10 +157,8 @@ void DlgPelkoVerhalten::buildLayout()
     m_kursLabel->setObjectName(QStringLiteral("Lblf_kurs"));
     m_kurs = new QLineEdit(group);
     m_kurs->setObjectName(QStringLiteral("Lineed_kurs"));
-    auto *validator = new QDoubleValidator(0.0, maxKurs, kursDecimals, m_kurs);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    validator->setLocale(rateLocale());
-    m_kurs->setValidator(validator);
+    m_kurs->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(ratePattern()), m_kurs));
     m_kursLabel->setBuddy(m_kurs);
     grid->addWidget(m_kursLabel, 6, 0);
     grid->addWidget(m_kurs, 6, 1);
@@ -174,8 +197,14 @@ QString DlgPelkoVerhalten::selectedCurrency() const
 
 double DlgPelkoVerhalten::readRate(const QString &text)
 {
+    QString number = text;
+    number.replace(rateLocale().decimalPoint(), QStringLiteral("."));
+    number.replace(u',', u'.');
+    // "12." is a rate still being typed; it counts as 12.
+    if (number.endsWith(u'.'))
+        number.chop(1);
     bool ok = false;
-    const double value = rateLocale().toDouble(text, &ok);
+    const double value = QLocale::c().toDouble(number, &ok);
     return ok ? value : 0.0;
 }
 
@@ -193,7 +222,10 @@ void DlgPelkoVerhalten::slotWaehrungChanged()
         rate = kurse.value(code);
     else if (code == settings->zusatzWaehrung())
         rate = settings->zusatzWaehrungsKurs();
-    m_kurs->setText(rateLocale().toString(rate, 'g', 6));
+    // The rate is kept as it is; the field shows all its digits, so that what is stored on
+    // "OK" is the rate itself, not a rounded text of it.
+    m_rate = rate;
+    m_kurs->setText(rateLocale().toString(rate, 'f', QLocale::FloatingPointShortest));
 
     const bool dated = settings->config().kursDatum().isValid();
     if (code == ManualCurrency) {
@@ -207,14 +239,11 @@ void DlgPelkoVerhalten::slotWaehrungChanged()
         m_kursdatum->setVisible(dated);
         m_kurshinweis->setVisible(dated);
     }
-
-    if (rate > 0.0)
-        settings->setZusatzWaehrung(code, rate);
 }
 
 void DlgPelkoVerhalten::slotKursChanged(const QString &kurs)
 {
-    PelkoSettings::instance()->setZusatzWaehrung(selectedCurrency(), readRate(kurs));
+    m_rate = readRate(kurs);
 }
 
 void DlgPelkoVerhalten::slotOK()
@@ -233,6 +262,6 @@ void DlgPelkoVerhalten::slotOK()
     }
 
     settings->setZusatzWaehrungAnzeigen(m_waehrung->isChecked());
-    settings->setZusatzWaehrung(selectedCurrency(), readRate(m_kurs->text()));
+    settings->setZusatzWaehrung(selectedCurrency(), m_rate);
     accept();
 }

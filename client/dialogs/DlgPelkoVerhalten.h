@@ -11,9 +11,8 @@ class QLineEdit;
 
 // The behaviour switches of this workstation: language, purchase prices and stock shown,
 // delivery notes counted for the ordered status, the tab name offered as order text, and an
-// extra currency with its rate (from the server's rates or entered by hand). The currency
-// and its rate are stored the moment the user chooses or types them; everything else when
-// "OK" is pressed.
+// extra currency with its rate (from the server's rates or entered by hand). Everything is
+// stored when "OK" is pressed; cancelling leaves the store as it was.
 class DlgPelkoVerhalten final : public QDialog
 {
     Q_OBJECT
@@ -30,16 +29,19 @@ public slots:
     void slotOK();
     // Follows the currency switch and the chosen currency.
     void slotWaehrungChanged();
-    // Stores a rate typed by the user at once.
+    // Takes a rate typed by the user (stored on "OK").
     void slotKursChanged(const QString &kurs);
 
 private:
     void buildLayout();
     QString selectedCurrency() const;
-    // A rate as the user writes it (in the user's notation); 0 when the text is no number.
+    // A rate as the user writes it, with the decimal sign of the interface language, "," or
+    // "."; 0 when the text is no number.
     static double readRate(const QString &text);
 
     QMap<QString, double> kurse;
+    // The rate stored on "OK": the server's or the stored rate as it is, or the typed one.
+    double m_rate = 0.0;
 
     QComboBox *m_sprache = nullptr;
     QCheckBox *m_verkaufspreise = nullptr;

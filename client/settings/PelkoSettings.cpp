@@ -148,17 +148,32 @@ QStringList PelkoSettings::profilesWithCurrentServer()
     return profilesWithServer(server());
 }
 
-void PelkoSettings::removeAllProfiles()
+void PelkoSettings::removeAllProfiles(const QStringList &keepPasswords)
 {
     m_settings->beginGroup(profilesGroup);
     const QStringList names = m_settings->childGroups();
     m_settings->endGroup();
-    for (const QString &name : names)
-        m_secrets->remove(profileSecretKey(name));
+    QStringList kept;
+    for (const QString &name : names) {
+        const QString key = profileSecretKey(name);
+        if (keepPasswords.contains(name) && !m_runOnlySecrets.contains(key) &&
+            stringValue(key + protectionSuffix) == protectionKeyring)
+            kept.append(name);
+        else
+            m_secrets->remove(key);
+    }
     m_runOnlySecrets.removeIf([](const QHash<QString, QString>::iterator it) {
         return it.key().startsWith(profilesGroup + QLatin1Char('/'));
     });
+    m_unreadableSecrets.removeIf([&kept](const QHash<QString, QString>::iterator it) {
+        return it.key().startsWith(profilesGroup + QLatin1Char('/')) &&
+               std::none_of(kept.cbegin(), kept.cend(), [&it](const QString &name) {
+                   return it.key() == profileSecretKey(name);
+               });
+    });
     m_settings->remove(profilesGroup);
+    for (const QString &name : std::as_const(kept))
+        m_settings->setValue(profileSecretKey(name) + protectionSuffix, protectionKeyring);
 }
 
 ServerConnection PelkoSettings::connection(const QString &profile)
@@ -266,6 +281,16 @@ QString PelkoSettings::proxyPassword()
 void PelkoSettings::setProxyPassword(const QString &password)
 {
     writePassword(keyProxyPassword, keyProxyPassword, password);
+}
+
+QString PelkoSettings::unreadablePasswortReason(const QString &profile) const
+{
+    return m_unreadableSecrets.value(profileSecretKey(profileOrCurrent(profile)));
+}
+
+QString PelkoSettings::unreadableProxyPasswordReason() const
+{
+    return m_unreadableSecrets.value(keyProxyPassword);
 }
 
 bool PelkoSettings::verkaufspreise() const
@@ -602,10 +627,26 @@ QString PelkoSettings::readPassword(const QString &settingsKey, const QString &s
     if (runOnly != m_runOnlySecrets.constEnd())
         return runOnly.value();
 
+    m_unreadableSecrets.remove(secretKey);
     if (stringValue(settingsKey + protectionSuffix) == protectionKeyring) {
         QString secret;
-        if (m_secrets->read(secretKey, &secret) == SecretStore::Result::Found)
+        QString errorText;
+        switch (m_secrets->read(secretKey, &secret, &errorText)) {
+        case SecretStore::Result::Found:
             return secret;
+        case SecretStore::Result::NotFound:
+            // The settings say it is there: a new or another keyring than the one it went to.
+            m_unreadableSecrets.insert(secretKey, tr("Der Schlüsselbund des Systems enthält "
+                                                     "keinen Eintrag dafür (etwa ein neuer "
+                                                     "oder ein anderer Schlüsselbund)."));
+            return QString();
+        case SecretStore::Result::Failed:
+            m_unreadableSecrets.insert(
+                secretKey, errorText.isEmpty() ? tr("Der Schlüsselbund des Systems ist gesperrt "
+                                                    "oder nicht erreichbar.")
+                                               : errorText);
+            return QString();
+        }
         return QString();
     }
 
@@ -631,6 +672,7 @@ void PelkoSettings::writePassword(const QString &settingsKey, const QString &sec
                                   const QString &password)
 {
     m_runOnlySecrets.remove(secretKey);
+    m_unreadableSecrets.remove(secretKey);
     if (password.isEmpty()) {
         m_secrets->remove(secretKey);
         m_settings->remove(settingsKey + protectionSuffix);

@@ -45,8 +45,10 @@ public:
     int profileCount();
     QStringList profilesWithServer(const QString &server);
     QStringList profilesWithCurrentServer();
-    // Removes every profile together with its stored password.
-    void removeAllProfiles();
+    // Removes every profile together with its stored password; the profiles named in
+    // keepPasswords keep theirs in the keyring (one that could not be read now, kept for a
+    // later run), to be filled in again under the same names.
+    void removeAllProfiles(const QStringList &keepPasswords = {});
 
     // Server, customer number, password and proxy of a profile, read in one go (the passwords
     // from the keyring).
@@ -72,6 +74,12 @@ public:
     void setProxyUser(const QString &user);
     QString proxyPassword();
     void setProxyPassword(const QString &password);
+
+    // Why a stored password could not be read from the keyring (locked, unreachable, or a
+    // keyring without the entry) at its last reading; empty when it was read or none is
+    // stored. The getters above give an empty password in that case.
+    QString unreadablePasswortReason(const QString &profile = QString()) const;
+    QString unreadableProxyPasswordReason() const;
 
     // Behaviour.
     bool verkaufspreise() const;
@@ -166,5 +174,7 @@ private:
     QString m_currentProfile;
     std::unique_ptr<TavrinConfig> m_config;
     QHash<QString, QString> m_runOnlySecrets;
+    // Secret key → why its stored password could not be read at the last attempt.
+    QHash<QString, QString> m_unreadableSecrets;
     bool m_warnedUnprotected = false;
 };

@@ -7,6 +7,7 @@
 #include "OVTextBrowser.h"
 #include "PelkoConnector.h"
 #include "PelkoSettings.h"
+#include "PelkoVersion.h"
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
 #include "TavrinConfig.h"
@@ -14,7 +15,6 @@
 #include "WidFirmenDaten.h"
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
-#include "PelkoVersion.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,6 +41,10 @@ namespace {
 const QString windowClass = QStringLiteral("TavrinPelko");
 constexpr int splashMilliseconds = 5000;
 constexpr int logOnDelayMilliseconds = 200;
+// The tab area keeps room for a few rows of an order table however small the window is made;
+// the window's own minimum leaves room for it beside the company panel and a front text.
+constexpr int minimumTabHeight = 150;
+constexpr QSize minimumWindowSize(760, 600);
 
 } // namespace
 
@@ -97,8 +101,8 @@ void TavrinPelko::showSplash()
                           QStringLiteral("/../images/tavrinsplash.png"));
     splash = std::make_unique<QSplashScreen>(picture, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     splash->setObjectName(QStringLiteral("splash"));
-    splash->showMessage(tr("Version %1").arg(QLatin1String(PelkoVersion::Text)) + QLatin1Char('\n') +
-                            tr("Ein Programm von Orvanta für den Teilehandel"),
+    splash->showMessage(tr("Version %1").arg(QLatin1String(PelkoVersion::Text)) +
+                            QLatin1Char('\n') + tr("Ein Programm von Orvanta für den Teilehandel"),
                         Qt::AlignBottom | Qt::AlignHCenter, QColor(QStringLiteral("#2c5b78")));
     splash->show();
     QTimer::singleShot(splashMilliseconds, splash.get(), &QWidget::close);
@@ -107,6 +111,7 @@ void TavrinPelko::showSplash()
 void TavrinPelko::buildLayout()
 {
     setObjectName(windowClass);
+    setMinimumSize(minimumWindowSize);
     resize(936, 645);
 
     auto *central = new QWidget(this);
@@ -130,7 +135,9 @@ void TavrinPelko::buildLayout()
 
     tabWidget = new QTabWidget(splitter);
     tabWidget->setObjectName(QStringLiteral("TabWid"));
+    tabWidget->setMinimumHeight(minimumTabHeight);
     splitter->addWidget(tabWidget);
+    splitter->setCollapsible(splitter->indexOf(tabWidget), false);
 
     tabBestellung = new QWidget;
     tabBestellung->setObjectName(QStringLiteral("tab_bestellung"));
@@ -170,7 +177,9 @@ void TavrinPelko::restoreGeometry()
     PelkoSettings *settings = PelkoSettings::instance();
     if (!settings->hasWindowGeometry(windowClass))
         return;
-    resize(settings->windowSize(windowClass).expandedTo(minimumSizeHint()));
+    // A window once made small comes back no smaller than its minimum.
+    resize(
+        settings->windowSize(windowClass).expandedTo(minimumSize()).expandedTo(minimumSizeHint()));
     move(settings->windowPosition(windowClass));
 }
 
@@ -179,7 +188,7 @@ void TavrinPelko::setProfileLabel(const QString &name)
     if (name.isEmpty())
         profileLabel->setText(tr("Kein Profil angemeldet"));
     else
-        profileLabel->setText(tr("Aktuelles Profil: ") + name);
+        profileLabel->setText(tr("Aktuelles Profil: %1").arg(name));
 }
 
 WidPelkoArtikelAnfrage *TavrinPelko::currentArticleTab() const
@@ -251,11 +260,15 @@ void TavrinPelko::slotAnmelden()
 void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
 {
     anmeldeTimer->stop();
+    // Not logged on: nothing of the previous dealer stays in view.
     tabWidget->setEnabled(false);
+    firmenDaten->hide();
+    textBrowser->hide();
     resetArticleTabs();
     setProfileLabel(QString());
 
     PelkoSettings *settings = PelkoSettings::instance();
+    bool unreadableTold = false;
     for (int attempt = 1;; ++attempt) {
         if (attempt == 1 && !skip_profilauswahl && settings->profileCount() != 1) {
             // The splash stays on top of every window; it would hide the dialog's fields.
@@ -268,7 +281,22 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
 
         // The settings and the keyring are read here, once per log-on; every request until
         // the next log-on uses this connection.
-        PelkoConnector::setCurrentConnection(settings->connection());
+        const ServerConnection connection = settings->connection();
+        // A stored password the keyring cannot give is asked for, once per log-on, instead of
+        // letting the server refuse an empty one.
+        if (!unreadableTold) {
+            const std::optional<DlgPelkoEinstellungen::PasswordField> unreadable =
+                tellUnreadablePasswords(connection.proxy.enabled);
+            if (unreadable) {
+                unreadableTold = true;
+                if (!runProfileDialog(this, unreadable)) {
+                    emit quitRequested();
+                    return;
+                }
+                continue;
+            }
+        }
+        PelkoConnector::setCurrentConnection(connection);
         const TavrinMessage request;
         PelkoConnector connector(request);
         connect(&connector, &PelkoConnector::stateChanged, this, &TavrinPelko::slotStateChanged);
@@ -309,10 +337,42 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
     }
 }
 
-bool TavrinPelko::runProfileDialog(QWidget *parent)
+bool TavrinPelko::runProfileDialog(QWidget *parent,
+                                   std::optional<DlgPelkoEinstellungen::PasswordField> focus)
 {
     DlgPelkoEinstellungen dialog(parent);
+    if (focus)
+        dialog.focusPasswordField(*focus);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<DlgPelkoEinstellungen::PasswordField>
+TavrinPelko::tellUnreadablePasswords(bool withProxy)
+{
+    PelkoSettings *settings = PelkoSettings::instance();
+    QStringList lines;
+    std::optional<DlgPelkoEinstellungen::PasswordField> field;
+    const QString profileReason = settings->unreadablePasswortReason();
+    if (!profileReason.isEmpty()) {
+        lines.append(
+            tr("Profil \"%1\": %2")
+                .arg(settings->currentProfile().toHtmlEscaped(), profileReason.toHtmlEscaped()));
+        field = DlgPelkoEinstellungen::PasswordField::Profile;
+    }
+    const QString proxyReason = withProxy ? settings->unreadableProxyPasswordReason() : QString();
+    if (!proxyReason.isEmpty()) {
+        lines.append(tr("Proxyserver: %1").arg(proxyReason.toHtmlEscaped()));
+        if (!field)
+            field = DlgPelkoEinstellungen::PasswordField::Proxy;
+    }
+    if (!field)
+        return std::nullopt;
+    closeSplash();
+    InfoBox::warning(tr("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des "
+                        "Systems gelesen werden:<br>%1<br><br>Bitte geben Sie es im folgenden "
+                        "Dialog erneut ein.")
+                         .arg(lines.join(QStringLiteral("<br>"))));
+    return field;
 }
 
 void TavrinPelko::closeSplash()
@@ -337,6 +397,10 @@ QString TavrinPelko::linkMarkersToHtml(const QString &fronttext)
             target = inner.left(bar);
             linkText = inner.mid(bar + 1);
         }
+        // An article number is written percent-encoded: read as a URL, "AB:12", "AB#12" or
+        // "AB?1" would lose part of it to a scheme, a fragment or a query.
+        if (!OVTextBrowser::isExternalLink(target))
+            target = QString::fromLatin1(QUrl::toPercentEncoding(target));
         text.replace(begin, end + 2 - begin,
                      QStringLiteral("<a href=\"") + target + QStringLiteral("\">") + linkText +
                          QStringLiteral("</a>"));
@@ -409,8 +473,10 @@ void TavrinPelko::slotAnchorClicked(const QUrl &url)
     // The browser hands external links to the desktop itself.
     if (OVTextBrowser::isExternalLink(url.toString()))
         return;
+    // The front text writes an article link's target percent-encoded (linkMarkersToHtml), so
+    // the whole number comes back here, whatever characters it holds.
     if (WidPelkoArtikelAnfrage *anfrage = currentArticleTab())
-        anfrage->sucheArtikelnummer(url.path(), true);
+        anfrage->sucheArtikelnummer(QUrl::fromPercentEncoding(url.toEncoded()));
 }
 
 void TavrinPelko::slotNeuesBestellformular()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DlgPelkoEinstellungen.h"
+
 #include <QList>
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class OVTextBrowser;
 class TavrinAngebot;
@@ -85,8 +88,14 @@ private:
     void restoreGeometry();
     void updateCloseControls();
     void publishTabNames();
-    // Runs the connection profiles dialog; false when the user cancelled it.
-    bool runProfileDialog(QWidget *parent);
+    // Runs the connection profiles dialog, with the focus in a password field if one is given;
+    // false when the user cancelled it.
+    bool runProfileDialog(QWidget *parent,
+                          std::optional<DlgPelkoEinstellungen::PasswordField> focus = {});
+    // Tells the user which stored passwords of the current profile (and of the proxy, if one
+    // is used) the keyring could not give, and why; returns the field to type the first one
+    // into, or nothing when every password could be read.
+    std::optional<DlgPelkoEinstellungen::PasswordField> tellUnreadablePasswords(bool withProxy);
     void closeSplash();
 
     QList<WidPelkoArtikelAnfrage *> articleTabs;

@@ -53,9 +53,9 @@ int main(int argc, char *argv[])
         QStringLiteral("server"), DemoProfil::tr("Adresse des Shopservers (Vorgabe 127.0.0.1)."),
         DemoProfil::tr("adresse"), QStringLiteral("127.0.0.1"));
     parser.addOption(serverOption);
-    const QCommandLineOption kundeOption(
-        QStringLiteral("kundennummer"), DemoProfil::tr("Kundennummer (Vorgabe 10001)."),
-        DemoProfil::tr("nummer"), QStringLiteral("10001"));
+    const QCommandLineOption kundeOption(QStringLiteral("kundennummer"),
+                                         DemoProfil::tr("Kundennummer (Vorgabe 10001)."),
+                                         DemoProfil::tr("nummer"), QStringLiteral("10001"));
     parser.addOption(kundeOption);
     parser.process(app);
 

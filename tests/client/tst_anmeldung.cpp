@@ -97,6 +97,8 @@ private slots:
     void cancellingProfileDialogQuits();
     void einstellungenLogsOnAgainWithoutSecondDialog();
     void connectProblemLogsOnAgain();
+    void unreadablePasswordAskedOnce_data();
+    void unreadablePasswordAskedOnce();
     void verhaltenAsksForCustomerPassword();
     void verhaltenCancelled();
 
@@ -469,16 +471,123 @@ void TestAnmeldung::connectProblemLogsOnAgain()
     const int before = requests(QStringLiteral("config"));
     const QPointer<WidPelkoArtikelAnfrage> newest = window.articleTabList().first();
 
+    // While the new log-on waits for the server, nothing of the previous one stays in view.
+    bool waited = false;
+    bool panelShownWhileWaiting = false;
+    bool fronttextShownWhileWaiting = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (window.menuBar()->isEnabled())
+            return;
+        waited = true;
+        panelShownWhileWaiting =
+            panelShownWhileWaiting || child<QWidget>(&window, "FirmenDaten")->isVisible();
+        fronttextShownWhileWaiting =
+            fronttextShownWhileWaiting || child<QWidget>(&window, "TextBrowser")->isVisible();
+    });
+    watch.start(5);
+    QVERIFY(child<QWidget>(&window, "FirmenDaten")->isVisible());
+    QVERIFY(child<QWidget>(&window, "TextBrowser")->isVisible());
+
     DialogAnswerer answers;
     answers.expectMessageBox(0);
     // The tab that reports the problem is one of those the new log-on discards.
     emit newest->connectProblem();
     QVERIFY(answers.allAnswered());
+    watch.stop();
+    QVERIFY(waited);
+    QVERIFY(!panelShownWhileWaiting);
+    QVERIFY(!fronttextShownWhileWaiting);
+    QVERIFY(child<QWidget>(&window, "FirmenDaten")->isVisible());
+    QVERIFY(child<QWidget>(&window, "TextBrowser")->isVisible());
     QCOMPARE(requests(QStringLiteral("config")), before + 1);
     QCOMPARE(window.articleTabList().size(), 1);
     QVERIFY(!window.articleTabList().contains(newest.data()));
     QTRY_VERIFY(newest.isNull());
     QCOMPARE(tabs(window)->tabText(0), QStringLiteral("Bestellung"));
+}
+
+// A stored password that the keyring cannot give (locked, or a keyring without the entry) is
+// asked for once, with the reason, in the profiles dialog with the password field focused;
+// no log-on with an empty password is tried.
+void TestAnmeldung::unreadablePasswordAskedOnce_data()
+{
+    QTest::addColumn<bool>("locked"); // otherwise a keyring without the entry
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("reason");
+
+    const QString locked = QStringLiteral("Der Schlüsselbund ist gesperrt.");
+    const QString missing = QStringLiteral("Der Schlüsselbund des Systems enthält keinen Eintrag "
+                                           "dafür (etwa ein neuer oder ein anderer "
+                                           "Schlüsselbund).");
+    QTest::addRow("locked keyring") << true << true << locked;
+    QTest::addRow("keyring without the entry") << false << true << missing;
+    QTest::addRow("dialog cancelled") << true << false << locked;
+}
+
+void TestAnmeldung::unreadablePasswordAskedOnce()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, accept);
+    QFETCH(QString, reason);
+
+    PelkoSettings *settings = PelkoSettings::instance();
+    // A password typed while the keyring is locked is kept for this run only, which the
+    // window tells once per run. That notice is used up here, with no window listening, so
+    // that every row meets the same boxes.
+    auto *secrets = new MemorySecretStore;
+    secrets->lock(reason);
+    settings->setSecretStore(std::unique_ptr<SecretStore>(secrets));
+    settings->setPasswort(QStringLiteral("Vorab"), QStringLiteral("x"));
+    settings->removeAllProfiles();
+
+    secrets = new MemorySecretStore;
+    settings->setSecretStore(std::unique_ptr<SecretStore>(secrets));
+    addProfile(QStringLiteral("Werkstatt"), m_server.address(), BergerNummer, Berger);
+    if (locked)
+        secrets->lock(reason);
+    else
+        settings->setSecretStore(std::make_unique<MemorySecretStore>());
+    const int before = requests(QStringLiteral("config"));
+
+    QString focus;
+    DialogAnswerer answers;
+    TavrinPelko window;
+    QSignalSpy quit(&window, &TavrinPelko::quitRequested);
+    answers.expectMessageBox(0);
+    answers.expectDialog<DlgPelkoEinstellungen>([&](DlgPelkoEinstellungen *dialog) {
+        focus = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+        if (!accept) {
+            child<QPushButton>(dialog, "But_abbrechen")->click();
+            return;
+        }
+        QTest::keyClicks(dialog->focusWidget(), Berger);
+        clickOk(dialog);
+    });
+    if (accept)
+        answers.expectMessageBox(0);
+    window.show();
+    QVERIFY(answers.waitAllAnswered(LogOnTimeoutMs));
+
+    const DialogAnswerer::Seen told = answers.seen().first();
+    QCOMPARE(told.icon, QMessageBox::Warning);
+    QCOMPARE(told.text,
+             QStringLiteral("Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des "
+                            "Systems gelesen werden:<br>Profil \"Werkstatt\": %1<br><br>Bitte "
+                            "geben Sie es im folgenden Dialog erneut ein.")
+                 .arg(reason.toHtmlEscaped()));
+    QCOMPARE(focus, QStringLiteral("Lineed_passwort"));
+    if (!accept) {
+        QTRY_COMPARE(quit.count(), 1);
+        QCOMPARE(requests(QStringLiteral("config")), before);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(loggedOn(window), LogOnTimeoutMs);
+    // The warning, the dialog and the message of the day; one log-on, with the password.
+    QCOMPARE(classNames(answers),
+             (QStringList{"QMessageBox", "DlgPelkoEinstellungen", "QMessageBox"}));
+    QCOMPARE(requests(QStringLiteral("config")), before + 1);
+    QCOMPARE(quit.count(), 0);
 }
 
 void TestAnmeldung::verhaltenAsksForCustomerPassword()
@@ -556,6 +665,11 @@ void TestAnmeldung::linkMarkers_data()
         << "Neu: <a href=\"OF-1001\">Ölfilter Classic</a> und <a href=\"ZK-3310\">ZK-3310</a>!";
     QTest::addRow("only the first bar separates") << "[[A-1|x|y]]"
                                                   << "<a href=\"A-1\">x|y</a>";
+    // Read as a URL the number would lose its "AB" to a scheme, or a part to a fragment.
+    QTest::addRow("article number written percent-encoded")
+        << "[[AB:12|a]] [[AB#12]] [[Öl \"5\"]]"
+        << "<a href=\"AB%3A12\">a</a> <a href=\"AB%2312\">AB#12</a> "
+           "<a href=\"%C3%96l%20%225%22\">Öl \"5\"</a>";
     QTest::addRow("web link") << "[[http://example.com|Katalog]]"
                               << "<a href=\"http://example.com\">Katalog</a>";
     QTest::addRow("no marker") << "<p>Nur Text [[ohne Ende</p>"

@@ -21,7 +21,7 @@ struct Profil
 {
     QString name;
     QString server;
-    int kundennummer = -1;
+    qint64 kundennummer = -1;
     QString passwort;
 };
 
@@ -49,7 +49,9 @@ private slots:
     void deletingEveryRowRemovesAllProfiles();
     void cancelLeavesStoreUntouched();
     void customerNumberTakesDigitsOnly();
-    void profileNameTakesNoKeySeparator();
+    void profileNameKeptAsTyped();
+    void unreadablePasswordsStayStored_data();
+    void unreadablePasswordsStayStored();
     void suchen_data();
     void suchen();
     void activatingRowConfirms();
@@ -96,7 +98,7 @@ void TestDlgPelkoEinstellungen::init()
 void TestDlgPelkoEinstellungen::store(const Profil &profil)
 {
     PelkoSettings::instance()->setServer(profil.name, profil.server);
-    PelkoSettings::instance()->setKundennummer(profil.name, profil.kundennummer);
+    PelkoSettings::instance()->setKundennummer(profil.name, int(profil.kundennummer));
     PelkoSettings::instance()->setPasswort(profil.name, profil.passwort);
 }
 
@@ -258,6 +260,31 @@ void TestDlgPelkoEinstellungen::okRefuses_data()
         << 1 << "Lineed_passwort";
     QTest::addRow("name before server")
         << QList<Profil>{{"", "", -1, ""}} << nameEmpty << 0 << "Lineed_profilname";
+
+    const QString separator =
+        QStringLiteral("Ein Profilname darf die Zeichen \"/\" und \"\\\" nicht enthalten.");
+    const QString caseOnly =
+        QStringLiteral("Es können keine Namen für die Profile verwendet werden, die sich nur in "
+                       "der Groß- und Kleinschreibung unterscheiden.");
+    const QString numberTooLarge =
+        QStringLiteral("Die Kundennummer ist zu groß; sie darf höchstens 2147483647 lauten.");
+    QTest::addRow("slash in the name")
+        << QList<Profil>{{"Nord/Süd", host, 1, pw}} << separator << 0 << "Lineed_profilname";
+    QTest::addRow("backslash in the name")
+        << QList<Profil>{{"A", host, 1, pw}, {"Nord\\Süd", host, 2, pw}} << separator << 1
+        << "Lineed_profilname";
+    QTest::addRow("names differing only in case")
+        << QList<Profil>{{"Werkstatt", host, 1, pw}, {"werkstatt", "other", 2, pw}} << caseOnly << 1
+        << "Lineed_profilname";
+    QTest::addRow("umlauts differing only in case")
+        << QList<Profil>{{"Süd", host, 1, pw}, {"Lager", host, 2, pw}, {"SÜD", host, 3, pw}}
+        << caseOnly << 2 << "Lineed_profilname";
+    QTest::addRow("customer number too large for the integer")
+        << QList<Profil>{{"A", host, Q_INT64_C(12345678901), pw}} << numberTooLarge << 0
+        << "Lineed_kundennummer";
+    QTest::addRow("customer number one above the integer")
+        << QList<Profil>{{"A", host, 1, pw}, {"B", host, Q_INT64_C(2147483648), pw}}
+        << numberTooLarge << 1 << "Lineed_kundennummer";
 }
 
 void TestDlgPelkoEinstellungen::okRefuses()
@@ -406,22 +433,113 @@ void TestDlgPelkoEinstellungen::customerNumberTakesDigitsOnly()
 }
 
 // The settings store keeps each profile in a group named after it, and "/" and "\\" would
-// split that group: the profile would be stored under a name the store never lists.
-void TestDlgPelkoEinstellungen::profileNameTakesNoKeySeparator()
+// split that group. A name typed with them is kept as typed and refused with the reason,
+// never changed behind the user's back.
+void TestDlgPelkoEinstellungen::profileNameKeptAsTyped()
 {
     DlgPelkoEinstellungen dialog;
     QLineEdit *name = field(dialog, "Lineed_profilname");
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Nord/Sued\\Ost"));
+    QCOMPARE(name->text(), QStringLiteral("Nord/Sued\\Ost"));
     fill(dialog, {name->text(), QStringLiteral("nord.example"), 7, QStringLiteral("pw")});
+    QCOMPARE(child<QListWidget>(&dialog, "ListWidget")->item(0)->text(),
+             QStringLiteral("Nord/Sued\\Ost"));
 
-    DialogAnswerer noBox;
+    DialogAnswerer answers;
+    answers.expectMessageBox(0);
     child<QPushButton>(&dialog, "But_ok")->click();
-    QVERIFY(noBox.allAnswered());
-    QCOMPARE(s->profileNames(), QStringList{QStringLiteral("NordSuedOst")});
-    QCOMPARE(s->currentProfile(), QStringLiteral("NordSuedOst"));
-    QCOMPARE(s->server(), QStringLiteral("nord.example"));
-    QCOMPARE(s->kundennummer(), 7);
+    QVERIFY(answers.allAnswered());
+    QVERIFY(answers.lastText().contains(QStringLiteral("\"/\"")));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(s->profileCount(), 0);
+}
+
+// A keyring that cannot give the stored passwords (locked, or a new one without the entries):
+// the fields come up empty and say so, and "OK" without typing keeps every stored password
+// (a renamed profile is the exception: its password is stored under the name).
+void TestDlgPelkoEinstellungen::unreadablePasswordsStayStored_data()
+{
+    QTest::addColumn<bool>("locked"); // otherwise a keyring without the entries
+    QTest::addColumn<QString>("renameA");
+    QTest::addColumn<QString>("typedA");
+    QTest::addColumn<QString>("typedProxy");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::addRow("locked, nothing typed") << true << QString() << QString() << QString() << true;
+    QTest::addRow("locked, password of A typed")
+        << true << QString() << QStringLiteral("neu") << QString() << true;
+    QTest::addRow("locked, proxy password typed")
+        << true << QString() << QString() << QStringLiteral("pneu") << true;
+    QTest::addRow("new keyring, nothing typed")
+        << false << QString() << QString() << QString() << true;
+    QTest::addRow("renamed profile needs its password")
+        << true << QStringLiteral("C") << QString() << QString() << false;
+    QTest::addRow("renamed profile with its password")
+        << true << QStringLiteral("C") << QStringLiteral("neu") << QString() << true;
+}
+
+void TestDlgPelkoEinstellungen::unreadablePasswordsStayStored()
+{
+    QFETCH(bool, locked);
+    QFETCH(QString, renameA);
+    QFETCH(QString, typedA);
+    QFETCH(QString, typedProxy);
+    QFETCH(bool, accepted);
+
+    auto *secrets = new MemorySecretStore;
+    s->setSecretStore(std::unique_ptr<SecretStore>(secrets));
+    store({QStringLiteral("A"), QStringLiteral("a.example"), 1, QStringLiteral("pa")});
+    store({QStringLiteral("B"), QStringLiteral("b.example"), 2, QStringLiteral("pb")});
+    s->setIsProxy(true);
+    s->setProxyPassword(QStringLiteral("pp"));
+    s->setCurrentProfile(QStringLiteral("A"));
+    if (locked) {
+        secrets->lock(QStringLiteral("Der Schlüsselbund ist gesperrt."));
+    } else {
+        secrets = new MemorySecretStore;
+        s->setSecretStore(std::unique_ptr<SecretStore>(secrets));
+    }
+
+    DlgPelkoEinstellungen dialog;
+    const QString placeholder = QStringLiteral("gespeichert, aber nicht lesbar");
+    QCOMPARE(field(dialog, "Lineed_passwort")->text(), QString());
+    QCOMPARE(field(dialog, "Lineed_passwort")->placeholderText(), placeholder);
+    QCOMPARE(field(dialog, "Lineed_proxy_passwort")->text(), QString());
+    QCOMPARE(field(dialog, "Lineed_proxy_passwort")->placeholderText(), placeholder);
+    if (!renameA.isNull())
+        field(dialog, "Lineed_profilname")->setText(renameA);
+    if (!typedA.isNull())
+        field(dialog, "Lineed_passwort")->setText(typedA);
+    if (!typedProxy.isNull())
+        field(dialog, "Lineed_proxy_passwort")->setText(typedProxy);
+
+    DialogAnswerer answers;
+    if (!accepted)
+        answers.expectMessageBox(0);
+    child<QPushButton>(&dialog, "But_ok")->click();
+    QVERIFY(answers.allAnswered());
+    if (!accepted) {
+        QCOMPARE(answers.lastText(),
+                 QStringLiteral("Leere Passwörter sind für die Zugangsdaten nicht erlaubt."));
+        QCOMPARE(dialog.focusWidget(), field(dialog, "Lineed_passwort"));
+    }
+    QCOMPARE(dialog.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
+
+    if (locked) {
+        secrets->lock(QString());
+        const QString nameA = accepted && !renameA.isNull() ? renameA : QStringLiteral("A");
+        QCOMPARE(s->passwort(nameA), typedA.isNull() ? QStringLiteral("pa") : typedA);
+        QCOMPARE(s->passwort(QStringLiteral("B")), QStringLiteral("pb"));
+        QCOMPARE(s->proxyPassword(), typedProxy.isNull() ? QStringLiteral("pp") : typedProxy);
+    } else {
+        // The entries are gone from this keyring, but the store still knows there were
+        // passwords and keeps asking for them rather than dropping them in silence.
+        QCOMPARE(s->passwort(QStringLiteral("A")), QString());
+        QVERIFY(!s->unreadablePasswortReason(QStringLiteral("A")).isEmpty());
+        QCOMPARE(s->proxyPassword(), QString());
+        QVERIFY(!s->unreadableProxyPasswordReason().isEmpty());
+    }
 }
 
 void TestDlgPelkoEinstellungen::suchen_data()

@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,9 +55,11 @@ private slots:
     void okWritesSwitches();
     void languageChange_data();
     void languageChange();
-    void manualRateStoredAtOnceEvenWhenCancelled();
+    void manualRateFieldEditable();
     void storedManualRateShown();
-    void serverCurrencyShownReadOnlyAndStoredAtOnce();
+    void serverCurrencyShownReadOnly();
+    void rateStoredOnlyByOk_data();
+    void rateStoredOnlyByOk();
     void withoutRateDateTheDateAndHintAreHidden();
     void untickingCurrencyKeepsValues();
     void rateField_data();
@@ -212,7 +216,7 @@ void TestDlgPelkoVerhalten::languageChange()
     QCOMPARE(s->sprache(), value);
 }
 
-void TestDlgPelkoVerhalten::manualRateStoredAtOnceEvenWhenCancelled()
+void TestDlgPelkoVerhalten::manualRateFieldEditable()
 {
     s->setZusatzWaehrungAnzeigen(true);
     s->setZusatzWaehrung(QStringLiteral("CHF"), 0.9612);
@@ -227,28 +231,6 @@ void TestDlgPelkoVerhalten::manualRateStoredAtOnceEvenWhenCancelled()
     QCOMPARE(kurs->text(), QStringLiteral("0"));
     QVERIFY(child<QLabel>(&dialog, "Lblv_kursdatum")->isHidden());
     QVERIFY(child<QLabel>(&dialog, "Lblf_kurshinweis")->isHidden());
-    // Looking at "Manuell" without a rate changes nothing yet.
-    QCOMPARE(s->zusatzWaehrung(), QStringLiteral("CHF"));
-    QCOMPARE(s->zusatzWaehrungsKurs(), 0.9612);
-
-    kurs->selectAll();
-    QTest::keyClicks(kurs, QStringLiteral("1,25"));
-    QCOMPARE(kurs->text(), QStringLiteral("1,25"));
-    QCOMPARE(s->zusatzWaehrung(), QStringLiteral("¤"));
-    QCOMPARE(s->zusatzWaehrungsKurs(), 1.25);
-
-    child<QPushButton>(&dialog, "But_abbrechen")->click();
-    QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(s->zusatzWaehrung(), QStringLiteral("¤"));
-    QCOMPARE(s->zusatzWaehrungsKurs(), 1.25);
-
-    // An emptied field reads as 0.
-    DlgPelkoVerhalten again;
-    auto *field = child<QLineEdit>(&again, "Lineed_kurs");
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QCOMPARE(field->text(), QString());
-    QCOMPARE(s->zusatzWaehrungsKurs(), 0.0);
 }
 
 void TestDlgPelkoVerhalten::storedManualRateShown()
@@ -266,7 +248,7 @@ void TestDlgPelkoVerhalten::storedManualRateShown()
     QCOMPARE(s->zusatzWaehrungsKurs(), 2.5);
 }
 
-void TestDlgPelkoVerhalten::serverCurrencyShownReadOnlyAndStoredAtOnce()
+void TestDlgPelkoVerhalten::serverCurrencyShownReadOnly()
 {
     s->setZusatzWaehrungAnzeigen(true);
     s->setZusatzWaehrung(QStringLiteral("¤"), 2.5);
@@ -277,16 +259,67 @@ void TestDlgPelkoVerhalten::serverCurrencyShownReadOnlyAndStoredAtOnce()
     QVERIFY(kurs->isReadOnly());
     QVERIFY(!child<QLabel>(&dialog, "Lblv_kursdatum")->isHidden());
     QVERIFY(!child<QLabel>(&dialog, "Lblf_kurshinweis")->isHidden());
-    QCOMPARE(s->zusatzWaehrung(), QStringLiteral("USD"));
-    QCOMPARE(s->zusatzWaehrungsKurs(), 1.0843);
+    // Back at "Manuell", the hand-entered rate that is still stored shows again.
+    choose(dialog, QStringLiteral("¤"));
+    QCOMPARE(kurs->text(), QStringLiteral("2,5"));
+}
 
-    dialog.reject();
-    QCOMPARE(s->zusatzWaehrung(), QStringLiteral("USD"));
-    // Going back to "Manuell" shows the hand-entered rate no longer (it was replaced).
-    DlgPelkoVerhalten again;
-    choose(again, QStringLiteral("¤"));
-    QCOMPARE(child<QLineEdit>(&again, "Lineed_kurs")->text(), QStringLiteral("0"));
-    QCOMPARE(s->zusatzWaehrung(), QStringLiteral("USD"));
+// Choosing a currency or typing a rate changes nothing in the store until "OK"; "OK" stores
+// the rate exactly as it is (a stored or server rate is not cut to the digits of a text).
+void TestDlgPelkoVerhalten::rateStoredOnlyByOk_data()
+{
+    QTest::addColumn<QString>("storedCode");
+    QTest::addColumn<double>("storedRate");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("typed"); // null: nothing typed
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("rate");
+
+    QTest::addRow("server currency, cancelled")
+        << "¤" << 2.5 << "USD" << QString() << false << "¤" << 2.5;
+    QTest::addRow("server currency, OK")
+        << "¤" << 2.5 << "USD" << QString() << true << "USD" << 1.0843;
+    QTest::addRow("typed rate, cancelled") << "CHF" << 0.9612 << "¤"
+                                           << "1,25" << false << "CHF" << 0.9612;
+    QTest::addRow("typed rate, OK") << "CHF" << 0.9612 << "¤"
+                                    << "1,25" << true << "¤" << 1.25;
+    QTest::addRow("emptied field reads as 0") << "¤" << 2.5 << "¤"
+                                              << "" << true << "¤" << 0.0;
+    QTest::addRow("stored rate with five decimals kept")
+        << "¤" << 25.10512 << "¤" << QString() << true << "¤" << 25.10512;
+    QTest::addRow("stored rate with more digits kept")
+        << "¤" << 1234.123456789 << "¤" << QString() << true << "¤" << 1234.123456789;
+}
+
+void TestDlgPelkoVerhalten::rateStoredOnlyByOk()
+{
+    QFETCH(QString, storedCode);
+    QFETCH(double, storedRate);
+    QFETCH(QString, chosen);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, code);
+    QFETCH(double, rate);
+
+    s->setZusatzWaehrungAnzeigen(true);
+    s->setZusatzWaehrung(storedCode, storedRate);
+    DlgPelkoVerhalten dialog;
+    choose(dialog, chosen);
+    if (!typed.isNull()) {
+        auto *kurs = child<QLineEdit>(&dialog, "Lineed_kurs");
+        kurs->selectAll();
+        QTest::keyClick(kurs, Qt::Key_Delete);
+        QTest::keyClicks(kurs, typed);
+        QCOMPARE(kurs->text(), typed);
+    }
+    QCOMPARE(s->zusatzWaehrung(), storedCode);
+    QCOMPARE(s->zusatzWaehrungsKurs(), storedRate);
+
+    child<QPushButton>(&dialog, ok ? "But_ok" : "But_abbrechen")->click();
+    QCOMPARE(dialog.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(s->zusatzWaehrung(), code);
+    QCOMPARE(s->zusatzWaehrungsKurs(), rate);
 }
 
 void TestDlgPelkoVerhalten::withoutRateDateTheDateAndHintAreHidden()
@@ -329,32 +362,61 @@ void TestDlgPelkoVerhalten::untickingCurrencyKeepsValues()
     QCOMPARE(s->zusatzWaehrungsKurs(), 0.9612);
 }
 
+// The rate field under the interface language (Sprache) and the system's number format:
+// what the user sees is what is stored on "OK".
 void TestDlgPelkoVerhalten::rateField_data()
 {
+    QTest::addColumn<QString>("sprache");
+    QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<double>("stored");
 
-    QTest::addRow("decimal comma") << "25,105"
+    const QString de = QStringLiteral("de_DE");
+    const QString en = QStringLiteral("en_US");
+    QTest::addRow("decimal comma") << de << de << "25,105"
                                    << "25,105" << 25.105;
-    QTest::addRow("five decimals at most") << "1,1234567"
+    QTest::addRow("decimal point under German") << de << de << "2.5"
+                                                << "2.5" << 2.5;
+    QTest::addRow("German interface on an English system") << de << en << "1,5"
+                                                           << "1,5" << 1.5;
+    QTest::addRow("English interface") << en << de << "2.5"
+                                       << "2.5" << 2.5;
+    QTest::addRow("comma under an English interface") << en << en << "1,5"
+                                                      << "1,5" << 1.5;
+    QTest::addRow("Swiss system") << de << "de_CH"
+                                  << "0,96"
+                                  << "0,96" << 0.96;
+    QTest::addRow("C locale system") << de << "C"
+                                     << "7,5"
+                                     << "7,5" << 7.5;
+    QTest::addRow("five decimals at most") << de << de << "1,1234567"
                                            << "1,12345" << 1.12345;
-    QTest::addRow("four digits at most") << "123456"
+    QTest::addRow("four digits at most") << de << de << "123456"
                                          << "1234" << 1234.0;
-    QTest::addRow("no letters") << "1a,5b"
+    QTest::addRow("nothing above 9999") << de << de << "9999,5"
+                                        << "9999," << 9999.0;
+    QTest::addRow("9999 with zero decimals") << de << de << "9999,00"
+                                             << "9999,00" << 9999.0;
+    QTest::addRow("just below 9999") << de << de << "9998,99999"
+                                     << "9998,99999" << 9998.99999;
+    QTest::addRow("no letters") << de << de << "1a,5b"
                                 << "1,5" << 1.5;
-    QTest::addRow("no sign") << "-2"
+    QTest::addRow("no sign") << de << de << "-2"
                              << "2" << 2.0;
-    QTest::addRow("no grouping") << "1.000"
-                                 << "1000" << 1000.0;
 }
 
 void TestDlgPelkoVerhalten::rateField()
 {
+    QFETCH(QString, sprache);
+    QFETCH(QString, system);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(double, stored);
 
+    QLocale::setDefault(QLocale(system));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    s->setSprache(sprache);
     s->setZusatzWaehrungAnzeigen(true);
     s->setZusatzWaehrung(QStringLiteral("¤"), 0.0);
     DlgPelkoVerhalten dialog;
@@ -362,6 +424,9 @@ void TestDlgPelkoVerhalten::rateField()
     kurs->selectAll();
     QTest::keyClicks(kurs, typed);
     QCOMPARE(kurs->text(), shown);
+    DialogAnswerer noBox;
+    child<QPushButton>(&dialog, "But_ok")->click();
+    QVERIFY(noBox.allAnswered());
     QCOMPARE(s->zusatzWaehrungsKurs(), stored);
 }
 

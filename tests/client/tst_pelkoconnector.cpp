@@ -3,6 +3,7 @@
 #include "OVPixmap.h"
 #include "PelkoConnector.h"
 #include "PelkoSettings.h"
+#include "RawHttpPeer.h"
 #include "ShopServerProcess.h"
 #include "TavrinConfig.h"
 #include "TestEnvironment.h"
@@ -125,6 +126,12 @@ private slots:
     void proxyGetsAbsoluteRequestWithCredentials();
     // Must stay last: once the application quits, no event loop of this process runs again.
     void quittingDuringWaitEndsSendSilently();
+    void requestLineIsTheRequestName_data();
+    void requestLineIsTheRequestName();
+    void droppedConnectionSendsOnce_data();
+    void droppedConnectionSendsOnce();
+    void brokenAnswers_data();
+    void brokenAnswers();
 
 private:
     bool restartServer(const QStringList &options);
@@ -399,6 +406,170 @@ void TestPelkoConnector::quittingDuringWaitEndsSendSilently()
     QVERIFY2(timer.elapsed() < 10000, "send() kept waiting after the application quit");
     QVERIFY(connector.httpErrorText().isEmpty());
     QVERIFY(noBox.allAnswered());
+}
+
+namespace {
+
+const QList<std::pair<TavrinRequestType, QByteArray>> &requestNames()
+{
+    static const QList<std::pair<TavrinRequestType, QByteArray>> names = {
+        {TavrinRequestType::UpdateCheck, "/"},
+        {TavrinRequestType::Config, "config"},
+        {TavrinRequestType::Artikelanfrage, "artikelanfrage"},
+        {TavrinRequestType::Angebotsauftrag, "angebotsauftrag"},
+        {TavrinRequestType::Bestellungsauftrag, "bestellungsauftrag"},
+        {TavrinRequestType::Auftragsanfrage, "auftragsanfrage"},
+        {TavrinRequestType::Auftragsdeaktivierung, "auftragsdeaktivierung"},
+        {TavrinRequestType::Auftragskonvertierung, "auftragskonvertierung"},
+        {TavrinRequestType::Auftragskundenwechsel, "auftragskundenwechsel"},
+        {TavrinRequestType::CreateWebkunde, "createwebkunde"},
+        {TavrinRequestType::UpdateWebkunde, "updatewebkunde"},
+        {TavrinRequestType::Zugangsdaten, "zugangsdaten"},
+    };
+    return names;
+}
+
+QByteArray configAnswer()
+{
+    TavrinMessage answer(TavrinMessage::Response);
+    answer.setContent(createXmlDocument(QStringLiteral("config")));
+    return answer.toBytes();
+}
+
+} // namespace
+
+// The raw peer listens on an address of this test where the shop server does not.
+void TestPelkoConnector::requestLineIsTheRequestName_data()
+{
+    QTest::addColumn<TavrinRequestType>("type");
+    QTest::addColumn<QByteArray>("target");
+    for (const auto &[type, target] : requestNames())
+        QTest::addRow("%s", target.constData()) << type << target;
+}
+
+void TestPelkoConnector::requestLineIsTheRequestName()
+{
+    QFETCH(TavrinRequestType, type);
+    QFETCH(QByteArray, target);
+
+    RawHttpPeer peer;
+    QVERIFY2(peer.listen(unusedLoopbackAddress(3)), qPrintable(peer.errorString()));
+    peer.setAnswer(200, configAnswer());
+    m_settings->setServer(Profile, peer.address());
+
+    DialogAnswerer noBox;
+    PelkoConnector connector{TavrinMessage()};
+    QVERIFY(connector.send(type));
+    QVERIFY(noBox.allAnswered());
+    QCOMPARE(peer.requestCount(), 1);
+    const RawHttpPeer::Request request = peer.requests().first();
+    QCOMPARE(request.requestLine, "POST " + target + " HTTP/1.1");
+    // Only what HTTP/1.1 needs: no content type, no "Expect", nothing of the library's own.
+    QCOMPARE(request.headerNames(), (QList<QByteArray>{"content-length", "host"}));
+    QCOMPARE(TavrinMessage::fromBytes(request.body).username(), QStringLiteral("10001"));
+}
+
+void TestPelkoConnector::droppedConnectionSendsOnce_data()
+{
+    QTest::addColumn<TavrinRequestType>("type");
+    QTest::addColumn<QString>("text");
+    const QString dropped = QStringLiteral("Unerwarteter Kommunikationsabbruch");
+    const QString orderMayHaveArrived =
+        dropped + QStringLiteral("<br><br>Der Auftrag kann den Server trotzdem erreicht haben. "
+                                 "Bitte sehen Sie im Wartezustand nach, ob er angekommen ist, "
+                                 "bevor Sie ihn noch einmal senden.");
+    for (const auto &[type, target] : requestNames()) {
+        const bool order = type == TavrinRequestType::Bestellungsauftrag ||
+                           type == TavrinRequestType::Angebotsauftrag;
+        QTest::addRow("%s", target.constData()) << type << (order ? orderMayHaveArrived : dropped);
+    }
+}
+
+// A server that reads a whole order and drops the connection may have placed it: the
+// request must never be sent a second time behind the user's back.
+void TestPelkoConnector::droppedConnectionSendsOnce()
+{
+    QFETCH(TavrinRequestType, type);
+    QFETCH(QString, text);
+
+    RawHttpPeer peer;
+    QVERIFY2(peer.listen(unusedLoopbackAddress(3)), qPrintable(peer.errorString()));
+    peer.setBehaviour(RawHttpPeer::Behaviour::DropAfterRequest);
+    m_settings->setServer(Profile, peer.address());
+
+    DialogAnswerer answers;
+    answers.expectMessageBox(0);
+    PelkoConnector connector{TavrinMessage()};
+    QVERIFY(!connector.send(type));
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.lastText(), text);
+    QVERIFY(connector.requestMayHaveArrived());
+    // Time for a repeated request to arrive, if one were sent.
+    QTest::qWait(200);
+    QCOMPARE(peer.requestCount(), 1);
+    QCOMPARE(peer.connectionCount(), 1);
+}
+
+void TestPelkoConnector::brokenAnswers_data()
+{
+    QTest::addColumn<RawHttpPeer::Behaviour>("behaviour");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("text");
+
+    using B = RawHttpPeer::Behaviour;
+    const QByteArray envelope = configAnswer();
+    QTest::addRow("answer") << B::Answer << 200 << envelope << true << QString();
+    QTest::addRow("401 with an envelope")
+        << B::Answer << 401 << envelope << false << QStringLiteral("Unbekannter HTTP-Fehler");
+    QTest::addRow("404 with an envelope") << B::Answer << 404 << envelope << true << QString();
+    QTest::addRow("500 with an envelope") << B::Answer << 500 << envelope << true << QString();
+    QTest::addRow("no envelope") << B::Answer << 200 << QByteArray("<html/>") << true << QString();
+    QTest::addRow("garbage status line") << B::GarbageStatusLine << 200 << envelope << false
+                                         << QStringLiteral("Fehlerhafte Antwort vom Server");
+    QTest::addRow("body shorter than announced")
+        << B::TruncatedBody << 200 << envelope << false << QStringLiteral("Falsche Sendelänge");
+    QTest::addRow("dropped after the head") << B::DropAfterHead << 200 << envelope << false
+                                            << QStringLiteral("Unerwarteter Kommunikationsabbruch");
+    // The time-out ends the exchange without a box.
+    QTest::addRow("silence") << B::Silence << 200 << envelope << false << QString();
+    QTest::addRow("endless body") << B::EndlessBody << 200 << envelope << false << QString();
+}
+
+void TestPelkoConnector::brokenAnswers()
+{
+    QFETCH(RawHttpPeer::Behaviour, behaviour);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, sent);
+    QFETCH(QString, text);
+
+    RawHttpPeer peer;
+    QVERIFY2(peer.listen(unusedLoopbackAddress(3)), qPrintable(peer.errorString()));
+    peer.setBehaviour(behaviour);
+    peer.setAnswer(status, body);
+    m_settings->setServer(Profile, peer.address());
+    PelkoConnector::setTimeoutMs(1000);
+
+    DialogAnswerer answers;
+    if (!text.isEmpty())
+        answers.expectMessageBox(0);
+    PelkoConnector connector{TavrinMessage()};
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(connector.send(TavrinRequestType::Config), sent);
+    QVERIFY2(timer.elapsed() < 10000, "send() outlived its time-out");
+    QVERIFY(answers.allAnswered());
+    if (!text.isEmpty()) {
+        QCOMPARE(answers.lastText(), text);
+        QCOMPARE(answers.lastIcon(), QMessageBox::Critical);
+    }
+    QCOMPARE(connector.httpErrorText(), text);
+    const bool configRead =
+        connector.response().content().documentElement().tagName() == QLatin1String("config");
+    QCOMPARE(configRead, sent && body == configAnswer());
+    QCOMPARE(peer.requestCount(), 1);
 }
 
 QTEST_MAIN(TestPelkoConnector)

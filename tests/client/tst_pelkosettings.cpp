@@ -512,7 +512,12 @@ void TestPelkoSettings::emptyPasswordRemovesSecret()
 class UnreachableSecretStore final : public SecretStore
 {
 public:
-    Result read(const QString &, QString *) override { return Result::Failed; }
+    Result read(const QString &, QString *, QString *errorText) override
+    {
+        if (errorText)
+            *errorText = QStringLiteral("Der Dienst antwortet nicht.");
+        return Result::Failed;
+    }
     bool write(const QString &, const QString &) override { return false; }
     bool remove(const QString &) override { return false; }
 };

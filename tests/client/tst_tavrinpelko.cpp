@@ -6,6 +6,7 @@
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
 #include "TavrinPelko.h"
+#include "TestHelpers.h"
 #include "WidFirmenDaten.h"
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
@@ -93,6 +94,8 @@ private slots:
     void geometryRoundTrip();
     void storedSizeRestored_data();
     void storedSizeRestored();
+    void smallestWindowKeepsTabsUsable_data();
+    void smallestWindowKeepsTabsUsable();
 
     void currentArticleTab();
     void recordsReachHistoryAndOffersReachTabs();
@@ -364,9 +367,54 @@ void TestTavrinPelko::storedSizeRestored()
     stopLogOn(window);
     QVERIFY(window.minimumSizeHint().isValid());
     if (atMinimum)
-        QCOMPARE(window.size(), window.minimumSizeHint());
+        QCOMPARE(window.size(), window.minimumSize().expandedTo(window.minimumSizeHint()));
     QVERIFY(window.width() < 1200);
     QCOMPARE(window.pos(), position);
+}
+
+// However small the user makes the window, or a stored size says, the tab area keeps room
+// for an order table beside the company panel and a front text.
+void TestTavrinPelko::smallestWindowKeepsTabsUsable_data()
+{
+    QTest::addColumn<QString>("storedSize");
+    QTest::addColumn<bool>("shrunk");
+
+    QTest::addRow("shrunk by the user") << QString() << true;
+    QTest::addRow("tiny stored size") << "300;200" << false;
+}
+
+void TestTavrinPelko::smallestWindowKeepsTabsUsable()
+{
+    QFETCH(QString, storedSize);
+    QFETCH(bool, shrunk);
+
+    if (!storedSize.isEmpty()) {
+        raw().setValue(QStringLiteral("WindowSizeTavrinPelko"), storedSize);
+        raw().setValue(QStringLiteral("WindowPositionTavrinPelko"), QStringLiteral("0;0"));
+    }
+    TavrinPelko window;
+    stopLogOn(window);
+    QVERIFY(window.minimumWidth() >= 640);
+    QVERIFY(window.minimumHeight() >= 480);
+    // As after a log-on: company panel and a front text of some lines.
+    child<QWidget>(&window, "FirmenDaten")->show();
+    window.showFronttext(QStringLiteral("Zeile<br>").repeated(40));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (shrunk)
+        window.resize(1, 1);
+    auto *splitter = child<QSplitter>(&window, "splitter");
+    splitter->setSizes({100000, 0});
+    QCoreApplication::processEvents();
+
+    auto *tabs = child<QTabWidget>(&window, "TabWid");
+    QVERIFY2(tabs->height() >= 150, qPrintable(QString::number(tabs->height())));
+    QVERIFY(child<QWidget>(&window, "FirmenDaten")->height() >= 100);
+    // Nothing is squeezed out of the window.
+    const QRect tabArea(tabs->mapTo(&window, QPoint(0, 0)), tabs->size());
+    QVERIFY(window.rect().contains(tabArea));
+    QVERIFY(tabArea.bottom() < window.statusBar()->mapTo(&window, QPoint(0, 0)).y());
+    QCOMPARE(window.size(), window.minimumSize().expandedTo(window.minimumSizeHint()));
 }
 
 void TestTavrinPelko::currentArticleTab()
@@ -428,6 +476,13 @@ void TestTavrinPelko::anchorClicked_data()
         << "4711-A" << false << QStringList{} << QStringList{"exakt:4711-A"} << false;
     QTest::addRow("article number on history tab")
         << "0815" << true << QStringList{"exakt:0815"} << QStringList{} << false;
+    // An article number is searched whole, as written, whatever characters it holds.
+    const QStringList numbers = {"AB:12", "AB#12",     "AB?1",  "ab:CD", "Öl 5W-30/1 l",
+                                 "100%",  "x&y=\"z\"", "//A-1", "a.b..c"};
+    for (const QString &number : numbers) {
+        QTest::addRow("article number %s", qPrintable(number))
+            << number << false << QStringList{} << QStringList{"exakt:" + number} << false;
+    }
     QTest::addRow("mailto") << "mailto:info@example.com" << false << QStringList{} << QStringList{}
                             << true;
     QTest::addRow("http") << "http://example.com/a" << false << QStringList{} << QStringList{}
@@ -438,6 +493,8 @@ void TestTavrinPelko::anchorClicked_data()
                          << true;
 }
 
+// The link comes from a front-text marker, as the server writes it, and is followed with the
+// keyboard in the browser.
 void TestTavrinPelko::anchorClicked()
 {
     QFETCH(QString, link);
@@ -454,11 +511,11 @@ void TestTavrinPelko::anchorClicked()
     tabWidget->setCurrentIndex(historyCurrent ? 2 : 1);
     auto *browser = window.findChild<OVTextBrowser *>(QStringLiteral("TextBrowser"));
     QVERIFY(!browser->followInternalLinks());
-    browser->setHtml(QStringLiteral("Vorher <a href=\"%1\">Link</a> nachher").arg(link));
-    const QString before = browser->toHtml();
-    browser->show();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showFronttext(QStringLiteral("Vorher [[%1|Link]] nachher").arg(link));
+    QVERIFY(browser->isVisible());
+    const QString before = browser->toHtml();
 
     // The user moves to the link with Tab and follows it with Return.
     browser->setFocus();

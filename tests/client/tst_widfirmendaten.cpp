@@ -107,7 +107,8 @@ void TestWidFirmenDaten::fillsAndOverwritesLabels()
     WidFirmenDaten panel;
     panel.setConfig(contactConfig());
     // Server texts are shown as they are, never as markup.
-    QCOMPARE(child<QLabel>(&panel, "Lblv_firma")->text(), QStringLiteral("Autoteile <Hallberg> & Söhne"));
+    QCOMPARE(child<QLabel>(&panel, "Lblv_firma")->text(),
+             QStringLiteral("Autoteile <Hallberg> & Söhne"));
     QCOMPARE(child<QLabel>(&panel, "Lblv_firma")->textFormat(), Qt::PlainText);
     QCOMPARE(child<QLabel>(&panel, "Lblv_strasse")->text(), QStringLiteral("Werkstraße 12"));
     QCOMPARE(child<QLabel>(&panel, "Lblv_ort")->text(), QStringLiteral("34117 Kassel"));
@@ -249,7 +250,8 @@ void TestWidFirmenDaten::about()
     DlgPelkoAbout dialog(&parent);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Über Tavrin pelko"));
     QCOMPARE(dialog.size(), QSize(461, 378));
-    QCOMPARE(child<QLabel>(&dialog, "Lblf_kalvus")->text(), QStringLiteral("Tavrin pelko\nVersion 1.5"));
+    QCOMPARE(child<QLabel>(&dialog, "Lblf_kalvus")->text(),
+             QStringLiteral("Tavrin pelko\nVersion 1.5"));
     QVERIFY(child<QLabel>(&dialog, "Lblf_kalvus")->wordWrap());
     QLabel *picture = child<QLabel>(&dialog, "PixmapLabel");
     QVERIFY(!picture->pixmap().isNull());

@@ -1,4 +1,5 @@
 #include "Hundredths.h"
+#include "NumberLocales.h"
 
 #include <QTest>
 
@@ -45,22 +46,20 @@ void TestHundredths::readNumber_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<double>("expected");
 
-    QTest::addRow("German comma") << "de_DE"
-                                  << "12,5" << true << 12.5;
-    QTest::addRow("German: neutral point as fallback") << "de_DE"
-                                                       << "12.5" << true << 12.5;
-    QTest::addRow("German: no group separators") << "de_DE"
-                                                 << "1.234,5" << false << 0.0;
-    QTest::addRow("English point") << "en_US"
-                                   << "12.5" << true << 12.5;
-    QTest::addRow("English: comma is no decimal sign") << "en_US"
-                                                       << "12,5" << false << 0.0;
-    QTest::addRow("letters") << "de_DE"
-                             << "12a" << false << 0.0;
-    QTest::addRow("empty") << "de_DE"
-                           << "" << false << 0.0;
-    QTest::addRow("infinity is no number") << "de_DE"
-                                           << "1e999" << false << 0.0;
+    // The cells' notation is read alike whatever the system's number format is.
+    const auto add = [](const char *name, const QString &text, bool ok, double expected) {
+        for (const QString &locale : numberLocales())
+            QTest::addRow("%s (%s)", name, qPrintable(locale)) << locale << text << ok << expected;
+    };
+    add("decimal comma", "12,5", true, 12.5);
+    add("neutral decimal point", "12.5", true, 12.5);
+    add("negative with comma", "-0,75", true, -0.75);
+    add("no group separators", "1.234,5", false, 0.0);
+    add("no English grouping", "1,234.5", false, 0.0);
+    add("no Swiss grouping", "1'234.5", false, 0.0);
+    add("letters", "12a", false, 0.0);
+    add("empty", "", false, 0.0);
+    add("infinity is no number", "1e999", false, 0.0);
 }
 
 void TestHundredths::readNumber()

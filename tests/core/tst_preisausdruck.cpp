@@ -1,3 +1,4 @@
+#include "NumberLocales.h"
 #include "PreisAusdruck.h"
 
 #include <QLocale>
@@ -256,23 +257,28 @@ void TestPreisAusdruck::isRelativeInput()
              relative ? QStringLiteral("10,00") + input : input);
 }
 
+// The cells show German text; what they show, and the neutral notation, read alike under
+// every system number format.
 void TestPreisAusdruck::neutralNotation_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
 
-    for (const QString &locale : {German, QStringLiteral("en_US")}) {
+    for (const QString &locale : numberLocales()) {
         const QByteArray name = locale.toLatin1();
-        QTest::addRow("%s: decimal point", name.data()) << locale << "12.50*3"
-                                                        << "37,50";
-        QTest::addRow("%s: percent", name.data()) << locale << "10.00+15%"
-                                                  << "11,50";
-        QTest::addRow("%s: implicit product", name.data()) << locale << "2.5(2)"
-                                                           << "5,00";
+        const auto add = [&](const char *what, const char *input, const char *shown) {
+            QTest::addRow("%s: %s", name.data(), what) << locale << input << shown;
+        };
+        add("decimal point", "12.50*3", "37,50");
+        add("percent", "10.00+15%", "11,50");
+        add("implicit product", "2.5(2)", "5,00");
+        add("decimal comma", "12,50", "12,50");
+        add("decimal comma in a calculation", "12,50*3", "37,50");
+        add("German grouping", "1.234,5", "1.234,50");
+        add("cell text adjusted", "10,00*2", "20,00");
+        add("comma percent", "10,00+7,5%", "10,75");
     }
-    QTest::addRow("de_DE: decimal comma") << German << "12,50*3"
-                                          << "37,50";
 }
 
 void TestPreisAusdruck::neutralNotation()
@@ -333,7 +339,7 @@ void TestPreisAusdruck::valueIsComputedOnce()
 {
     PreisAusdruck expression(QStringLiteral("2+3*4"));
     QCOMPARE(expression.value().value(), 14.0);
-    // The stored result stays even when the number rule would now read differently.
+    // The result is kept; switching the default locale around the evaluation changes nothing.
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     PreisAusdruck comma(QStringLiteral("1,5*2"));
     QLocale::setDefault(QLocale(German));

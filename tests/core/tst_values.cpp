@@ -1,4 +1,5 @@
 #include "Menge.h"
+#include "NumberLocales.h"
 #include "Preis.h"
 #include "Prozent.h"
 
@@ -47,7 +48,6 @@ private slots:
 namespace {
 
 const QString German = QStringLiteral("de_DE");
-const QString English = QStringLiteral("en_US");
 
 // Messages caught by sameUnitsStayQuiet.
 QStringList caughtMessages;
@@ -57,11 +57,11 @@ void catchMessage(QtMsgType, const QMessageLogContext &, const QString &message)
     caughtMessages.append(message);
 }
 
-// The fromText rules turn every separator into a decimal point before reading, so their
-// results must not depend on the locale: each row runs under German and English.
-void addUnderBothLocales(const char *name, const QString &text, bool valid, double value)
+// The fromText rules read the cells' notation, so their results must not depend on the
+// system's number format: each row runs under every locale of numberLocales().
+void addUnderEveryLocale(const char *name, const QString &text, bool valid, double value)
 {
-    for (const QString &locale : {German, English})
+    for (const QString &locale : numberLocales())
         QTest::addRow("%s (%s)", name, qPrintable(locale)) << locale << text << valid << value;
 }
 
@@ -88,22 +88,22 @@ void TestValues::cleanup()
 void TestValues::preisFromText_data()
 {
     addReadingColumns();
-    addUnderBothLocales("German grouping", "1.234,56", true, 1234.56);
-    addUnderBothLocales("English grouping", "1,234.56", true, 1234.56);
-    addUnderBothLocales("currency sign", "1.234,56€", true, 1234.56);
-    addUnderBothLocales("currency sign after a blank", " 1.234,56 € ", true, 1234.56);
-    addUnderBothLocales("point before three digits groups", "1.234", true, 1234);
-    addUnderBothLocales("point before two digits is decimal", "1.23", true, 1.23);
-    addUnderBothLocales("two groups", "1.234.567", true, 1234567);
-    addUnderBothLocales("one decimal", "12,5", true, 12.5);
-    addUnderBothLocales("trailing comma", "12,", true, 12);
-    addUnderBothLocales("negative with leading zeros", "-00,5", true, -0.5);
-    addUnderBothLocales("only zeros", "000", true, 0);
-    addUnderBothLocales("empty reads as 0", "", true, 0);
-    addUnderBothLocales("letters", "12a", false, 0);
-    addUnderBothLocales("lone sign of another kind", "+", false, 0);
-    addUnderBothLocales("too large for a double", QString(400, u'9'), false, 0);
-    addUnderBothLocales("exponent beyond double", "1e400", false, 0);
+    addUnderEveryLocale("German grouping", "1.234,56", true, 1234.56);
+    addUnderEveryLocale("English grouping", "1,234.56", true, 1234.56);
+    addUnderEveryLocale("currency sign", "1.234,56€", true, 1234.56);
+    addUnderEveryLocale("currency sign after a blank", " 1.234,56 € ", true, 1234.56);
+    addUnderEveryLocale("point before three digits groups", "1.234", true, 1234);
+    addUnderEveryLocale("point before two digits is decimal", "1.23", true, 1.23);
+    addUnderEveryLocale("two groups", "1.234.567", true, 1234567);
+    addUnderEveryLocale("one decimal", "12,5", true, 12.5);
+    addUnderEveryLocale("trailing comma", "12,", true, 12);
+    addUnderEveryLocale("negative with leading zeros", "-00,5", true, -0.5);
+    addUnderEveryLocale("only zeros", "000", true, 0);
+    addUnderEveryLocale("empty reads as 0", "", true, 0);
+    addUnderEveryLocale("letters", "12a", false, 0);
+    addUnderEveryLocale("lone sign of another kind", "+", false, 0);
+    addUnderEveryLocale("too large for a double", QString(400, u'9'), false, 0);
+    addUnderEveryLocale("exponent beyond double", "1e400", false, 0);
 }
 
 void TestValues::preisFromText()
@@ -122,17 +122,17 @@ void TestValues::preisFromText()
 void TestValues::mengeFromText_data()
 {
     addReadingColumns();
-    addUnderBothLocales("unit word", "10 Stück", true, 10);
-    addUnderBothLocales("unit symbol", "2,5m", true, 2.5);
-    addUnderBothLocales("every x is removed", "1x1x", true, 11);
-    addUnderBothLocales("decimal point", " 2.25 ", true, 2.25);
-    addUnderBothLocales("negative", "-3", true, -3);
-    addUnderBothLocales("no number", "Stück", false, 0);
-    addUnderBothLocales("empty", "", false, 0);
-    addUnderBothLocales("lone sign", "-", false, 0);
-    addUnderBothLocales("two separators", "1,2,3", false, 0);
-    addUnderBothLocales("exponent beyond double", "1e400", false, 0);
-    addUnderBothLocales("very long number", QString(100000, u'9'), false, 0);
+    addUnderEveryLocale("unit word", "10 Stück", true, 10);
+    addUnderEveryLocale("unit symbol", "2,5m", true, 2.5);
+    addUnderEveryLocale("every x is removed", "1x1x", true, 11);
+    addUnderEveryLocale("decimal point", " 2.25 ", true, 2.25);
+    addUnderEveryLocale("negative", "-3", true, -3);
+    addUnderEveryLocale("no number", "Stück", false, 0);
+    addUnderEveryLocale("empty", "", false, 0);
+    addUnderEveryLocale("lone sign", "-", false, 0);
+    addUnderEveryLocale("two separators", "1,2,3", false, 0);
+    addUnderEveryLocale("exponent beyond double", "1e400", false, 0);
+    addUnderEveryLocale("very long number", QString(100000, u'9'), false, 0);
 }
 
 void TestValues::mengeFromText()
@@ -152,14 +152,14 @@ void TestValues::mengeFromText()
 void TestValues::prozentFromText_data()
 {
     addReadingColumns();
-    addUnderBothLocales("decimal comma and sign", "15,5%", true, 15.5);
-    addUnderBothLocales("negative", "-3", true, -3);
-    addUnderBothLocales("negative with leading zeros", "-00,5%", true, -0.5);
-    addUnderBothLocales("group separators are refused", "1.000,5", false, 0);
-    addUnderBothLocales("sign alone", "%", true, 0);
-    addUnderBothLocales("only one sign is dropped", "5%%", false, 0);
-    addUnderBothLocales("letters", "zehn", false, 0);
-    addUnderBothLocales("exponent beyond double", "1e400", false, 0);
+    addUnderEveryLocale("decimal comma and sign", "15,5%", true, 15.5);
+    addUnderEveryLocale("negative", "-3", true, -3);
+    addUnderEveryLocale("negative with leading zeros", "-00,5%", true, -0.5);
+    addUnderEveryLocale("group separators are refused", "1.000,5", false, 0);
+    addUnderEveryLocale("sign alone", "%", true, 0);
+    addUnderEveryLocale("only one sign is dropped", "5%%", false, 0);
+    addUnderEveryLocale("letters", "zehn", false, 0);
+    addUnderEveryLocale("exponent beyond double", "1e400", false, 0);
 }
 
 void TestValues::prozentFromText()

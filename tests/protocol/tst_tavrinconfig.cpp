@@ -1,7 +1,6 @@
 #include "HexText.h"
 #include "Hundredths.h"
 #include "OVPixmap.h"
-#include "OVPixmap.h"
 #include "TavrinConfig.h"
 #include "TestHelpers.h"
 

@@ -204,11 +204,15 @@ void TestTavrinMessage::requestTypeNames_data()
     QTest::addRow("config") << TavrinRequestType(0) << QStringLiteral("config");
     QTest::addRow("artikelanfrage") << TavrinRequestType(1) << QStringLiteral("artikelanfrage");
     QTest::addRow("angebotsauftrag") << TavrinRequestType(2) << QStringLiteral("angebotsauftrag");
-    QTest::addRow("bestellungsauftrag") << TavrinRequestType(3) << QStringLiteral("bestellungsauftrag");
+    QTest::addRow("bestellungsauftrag")
+        << TavrinRequestType(3) << QStringLiteral("bestellungsauftrag");
     QTest::addRow("auftragsanfrage") << TavrinRequestType(4) << QStringLiteral("auftragsanfrage");
-    QTest::addRow("auftragsdeaktivierung") << TavrinRequestType(5) << QStringLiteral("auftragsdeaktivierung");
-    QTest::addRow("auftragskonvertierung") << TavrinRequestType(6) << QStringLiteral("auftragskonvertierung");
-    QTest::addRow("auftragskundenwechsel") << TavrinRequestType(7) << QStringLiteral("auftragskundenwechsel");
+    QTest::addRow("auftragsdeaktivierung")
+        << TavrinRequestType(5) << QStringLiteral("auftragsdeaktivierung");
+    QTest::addRow("auftragskonvertierung")
+        << TavrinRequestType(6) << QStringLiteral("auftragskonvertierung");
+    QTest::addRow("auftragskundenwechsel")
+        << TavrinRequestType(7) << QStringLiteral("auftragskundenwechsel");
     QTest::addRow("createwebkunde") << TavrinRequestType(8) << QStringLiteral("createwebkunde");
     QTest::addRow("updatewebkunde") << TavrinRequestType(9) << QStringLiteral("updatewebkunde");
     QTest::addRow("zugangsdaten") << TavrinRequestType(10) << QStringLiteral("zugangsdaten");

@@ -12,12 +12,11 @@ T *child(const QObject *parent, const char *name)
     return parent->findChild<T *>(QString::fromLatin1(name));
 }
 
-// A test's own XML text as a document; a text that is no XML ends the test program, since
-// it is a fault of the test itself.
+// A test's own XML text as a document; a null document when the text is no XML (tests of
+// readers hand such documents on on purpose).
 inline QDomDocument parse(const QString &xml)
 {
     QDomDocument document;
-    if (!document.setContent(xml))
-        qFatal("test document is no XML: %s", qPrintable(xml));
+    document.setContent(xml);
     return document;
 }

@@ -1,8 +1,11 @@
+#include "NumberLocales.h"
 #include "OVItem.h"
 #include "OVItemModel.h"
 #include "OVItemPreis.h"
 
 #include <QAbstractItemModelTester>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,7 +29,8 @@ private slots:
     void removeRows();
     void removedCellColourNeverReappears_data();
     void removedCellColourNeverReappears();
-    void removeColumnsKeepsNumbering();
+    void removeColumnsMovesColoursAndAlignments_data();
+    void removeColumnsMovesColoursAndAlignments();
     void removeLastColumnOfEmptyModelResets();
     void insertColumnShowsInitialValues();
     void rowCountChanges();
@@ -168,52 +172,49 @@ void TestOVItemModel::sortIgnored()
     QCOMPARE(layout.size(), 0);
 }
 
+// Price cells read what they show (German text) and the neutral notation, whatever the
+// system's number format: every row runs under each locale of numberLocales().
 void TestOVItemModel::priceInput_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("announced");
 
-    QTest::addRow("a lone minus is no expression") << "10,00"
-                                                   << "-"
-                                                   << "0,00"
-                                                   << "-";
-    QTest::addRow("*2 doubles the price") << "10,00"
-                                          << "*2"
-                                          << "20,00"
-                                          << "20,00";
-    QTest::addRow("+15%% on top") << "10,00"
-                                  << "+15%"
-                                  << "11,50"
-                                  << "11,50";
-    QTest::addRow("-10%% off") << "10,00"
-                               << "-10%"
-                               << "9,00"
-                               << "9,00";
-    QTest::addRow("-10 is a new price") << "10,00"
-                                        << "-10"
-                                        << "-10,00"
-                                        << "-10,00";
-    QTest::addRow("a calculation") << "10,00"
-                                   << "2(3+4)"
-                                   << "14,00"
-                                   << "14,00";
-    QTest::addRow("grouped input") << "0,00"
-                                   << "1.234,56"
-                                   << "1.234,56"
-                                   << "1.234,56";
+    const auto add = [](const char *name, const char *current, const char *input, const char *shown,
+                        const char *announced) {
+        for (const QString &locale : numberLocales())
+            QTest::addRow("%s (%s)", name, qPrintable(locale))
+                << locale << current << input << shown << announced;
+    };
+    add("a lone minus is no expression", "10,00", "-", "0,00", "-");
+    add("*2 doubles the price", "10,00", "*2", "20,00", "20,00");
+    add("+15% on top", "10,00", "+15%", "11,50", "11,50");
+    add("-10% off", "10,00", "-10%", "9,00", "9,00");
+    add("-10 is a new price", "10,00", "-10", "-10,00", "-10,00");
+    add("a calculation", "10,00", "2(3+4)", "14,00", "14,00");
+    add("decimal comma", "0,00", "12,50", "12,50", "12,50");
+    add("grouped input", "0,00", "1.234,56", "1.234,56", "1.234,56");
+    add("grouped, one decimal", "0,00", "1.234,5", "1.234,50", "1.234,50");
+    add("decimal point", "0,00", "12.5", "12,50", "12,50");
+    add("*2 on a grouped price", "1.234,50", "*2", "2.469,00", "2.469,00");
+    add("+7,5% on top", "10,00", "+7,5%", "10,75", "10,75");
 }
 
 void TestOVItemModel::priceInput()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, current);
     QFETCH(QString, input);
     QFETCH(QString, shown);
     QFETCH(QString, announced);
 
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
     OVItemModel model;
     fill(model, {{"a", "1", current}});
+    QCOMPARE(model.data(model.index(0, 2)).toString(), current);
     QSignalSpy changed(&model, &OVItemModel::contentChanged);
     QSignalSpy dataChanged(&model, &QAbstractItemModel::dataChanged);
     QVERIFY(model.setData(model.index(0, 2), input));
@@ -349,31 +350,67 @@ void TestOVItemModel::removedCellColourNeverReappears()
     }
 }
 
-// Colours and alignments stay under the numbers they were set for; removing a column
-// drops only the removed numbers' entries and clears the sort keys.
-void TestOVItemModel::removeColumnsKeepsNumbering()
+// Colours and alignments move with their columns: those of removed columns go, those of
+// later columns follow them; the sort keys are cleared.
+void TestOVItemModel::removeColumnsMovesColoursAndAlignments_data()
 {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("colours");   // per remaining column, empty for none
+    QTest::addColumn<QList<int>>("alignments"); // per remaining column, 0 for none
+
+    // Before: colours 1 blue, 3 green, 4 red; alignments 1 right, 3 centre.
+    const QString blue = QColor(Qt::blue).name();
+    const QString green = QColor(Qt::green).name();
+    const QString red = QColor(Qt::red).name();
+    const int right = int(Qt::AlignRight);
+    const int centre = int(Qt::AlignCenter);
+    QTest::addRow("one in the middle")
+        << 1 << 1 << QStringList{"", "", green, red} << QList<int>{0, 0, centre, 0};
+    QTest::addRow("two in the middle")
+        << 1 << 2 << QStringList{"", green, red} << QList<int>{0, centre, 0};
+    QTest::addRow("the first") << 0 << 1 << QStringList{blue, "", green, red}
+                               << QList<int>{right, 0, centre, 0};
+    QTest::addRow("the last") << 4 << 1 << QStringList{"", blue, "", green}
+                              << QList<int>{0, right, 0, centre};
+}
+
+void TestOVItemModel::removeColumnsMovesColoursAndAlignments()
+{
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(QStringList, colours);
+    QFETCH(QList<int>, alignments);
+
     OVItemModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     fill(model, {{"a", "1", "1", "x", "4"}});
     model.setColumnColor(1, Qt::blue);
     model.setColumnColor(3, Qt::green);
+    model.setColumnColor(4, Qt::red);
     model.setColumnAlignment(1, Qt::AlignRight);
     model.setColumnAlignment(3, Qt::AlignCenter);
     model.sort(4);
 
-    QVERIFY(model.removeColumns(1, 1));
-    QCOMPARE(model.columnCount(), 4);
-    QCOMPARE(model.columnTypes(), (QList<int>{OVItem::StringType, OVItem::PreisType,
-                                              OVItem::StringType, OVItem::IntegerType}));
-    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("H2"));
-    QCOMPARE(model.data(model.index(0, 3)).toString(), QString("4"));
-    QCOMPARE(model.background(0, 1), QColor(Qt::white));
-    QCOMPARE(model.background(0, 3), QColor(Qt::green)); // not renumbered
-    QVERIFY(!model.columnAlignment(1));
-    QCOMPARE(model.columnAlignment(3), std::optional<Qt::Alignment>(Qt::AlignCenter));
+    QVERIFY(model.removeColumns(first, count));
+    QCOMPARE(model.columnCount(), 5 - count);
+    QCOMPARE(model.headerData(first, Qt::Horizontal).toString(),
+             first + count < 5 ? QString("H%1").arg(first + count) : QString());
+    QStringList shownColours;
+    QList<int> shownAlignments;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QColor colour = model.background(0, column);
+        shownColours.append(colour == QColor(Qt::white) ? QString() : colour.name());
+        shownAlignments.append(int(model.columnAlignment(column).value_or(Qt::Alignment())));
+    }
+    QCOMPARE(shownColours, colours);
+    QCOMPARE(shownAlignments, alignments);
+    // A column added later starts without the colour of a column that was there before.
+    model.insertColumn(OVItem::StringType, "Neu");
+    QCOMPARE(model.background(0, model.columnCount() - 1), QColor(Qt::white));
+    QVERIFY(!model.columnAlignment(model.columnCount() - 1));
     QVERIFY(model.sortColumns().isEmpty());
-    QVERIFY(!model.removeColumns(3, 2));
+    QVERIFY(!model.removeColumns(model.columnCount() - 1, 2));
 }
 
 void TestOVItemModel::removeLastColumnOfEmptyModelResets()

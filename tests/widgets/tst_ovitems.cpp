@@ -127,6 +127,19 @@ void TestOVItems::setValue()
     item->setValue(input);
     QCOMPARE(item->shownText(), shown);
     QCOMPARE(item->text(), shown);
+
+    // A display text of its own changes what the cell shows, never its value: the cell still
+    // sorts equal to one holding the same value, and a text cell still gives its value.
+    std::unique_ptr<OVItem> reference(OVItem::create(type));
+    reference->setValue(input);
+    item->setText(QStringLiteral("Anzeige"));
+    QCOMPARE(item->shownText(), QStringLiteral("Anzeige"));
+    QVERIFY(item->isEqual(*reference));
+    QVERIFY(reference->isEqual(*item));
+    if (type == OVItem::StringType) {
+        QCOMPARE(item->text(), shown);
+        QCOMPARE(static_cast<OVItemString *>(item.get())->stringValue(), shown);
+    }
 }
 
 // Typed input keeps the cell's unit; the typed setter brings its own.

@@ -23,15 +23,22 @@ qint64 round(double value)
 
 bool readNumber(const QString &text, double *value)
 {
-    QLocale local;
-    local.setNumberOptions(QLocale::RejectGroupSeparator);
+    // The notation of the cells (decimal comma) whatever the system's number format, so that
+    // a text the program shows reads back to the same value on every workstation.
+    static const QLocale shown = [] {
+        QLocale locale(QLocale::German, QLocale::Germany);
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        return locale;
+    }();
+    static const QLocale neutral = [] {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        return locale;
+    }();
     bool ok = false;
-    double result = local.toDouble(text, &ok);
-    if (!ok) {
-        QLocale neutral = QLocale::c();
-        neutral.setNumberOptions(QLocale::RejectGroupSeparator);
+    double result = shown.toDouble(text, &ok);
+    if (!ok)
         result = neutral.toDouble(text, &ok);
-    }
     if (ok && !std::isfinite(result))
         ok = false;
     if (value)

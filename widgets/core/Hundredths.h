@@ -12,9 +12,9 @@ namespace Hundredths {
 // away from zero.
 qint64 round(double value);
 
-// Reads a cleaned-up decimal number: first in the notation of the default locale (the
-// system locale unless the program set another) without group separators, then in the
-// neutral notation with a decimal point. Returns false when the text fits neither.
+// Reads a cleaned-up decimal number: first in the German notation of the cells (decimal
+// comma) without group separators, then in the neutral notation with a decimal point. The
+// system's number format plays no part. Returns false when the text fits neither.
 bool readNumber(const QString &text, double *value);
 
 // Reads a plain decimal integer; a text that is no integer gives 0.

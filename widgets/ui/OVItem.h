@@ -28,7 +28,7 @@ public:
     static OVItem *create(int type);
     static bool isKnownType(int type) { return type >= StringType && type <= ZeitType; }
 
-    // The cell's text; for text items this is their value.
+    // The cell's text; text items give their value (which may differ from the shown text).
     virtual QString text() const { return m_text; }
     virtual int type() const { return m_type; }
     // Converts the variant to the item's kind (unreadable input gives the kind's value for
@@ -42,7 +42,7 @@ public:
 
     // The text the table shows, without a virtual call.
     const QString &shownText() const { return m_text; }
-    // Sets only the shown text; the value stays (text items: their value is their text).
+    // Sets only the shown text; the value stays, for every kind.
     void setText(const QString &text) { m_text = text; }
 
     bool isSelectable() const { return m_flags & Selectable; }

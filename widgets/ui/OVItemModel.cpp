@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -235,10 +237,20 @@ bool OVItemModel::removeColumns(int column, int count, const QModelIndex &parent
     m_columnTypes.remove(column, count);
     m_columnShades.remove(column, count);
     m_headerTexts.remove(column, std::min<int>(count, m_headerTexts.size() - column));
-    for (int i = 0; i < count; ++i) {
-        m_columnColors.remove(column + i);
-        m_columnAlignments.remove(column + i);
-    }
+    // The colours and alignments of the removed columns go; those of later columns move
+    // with their columns.
+    const auto renumber = [column, count](auto &byColumn) {
+        std::remove_reference_t<decltype(byColumn)> renumbered;
+        for (auto entry = byColumn.cbegin(); entry != byColumn.cend(); ++entry) {
+            if (entry.key() < column)
+                renumbered.insert(entry.key(), entry.value());
+            else if (entry.key() >= column + count)
+                renumbered.insert(entry.key() - count, entry.value());
+        }
+        byColumn = std::move(renumbered);
+    };
+    renumber(m_columnColors);
+    renumber(m_columnAlignments);
     for (const auto &record : m_records)
         record->removeItems(column, count);
     m_sortColumns.clear();

@@ -2,12 +2,13 @@
 
 void OVItemString::setValue(const QVariant &value)
 {
-    m_text = value.toString();
+    setString(value.toString());
 }
 
 int OVItemString::compare(const OVItem &other) const
 {
     if (!sameKind(other))
         return compareKinds(other);
-    return QString::compare(m_text, other.shownText(), Qt::CaseInsensitive);
+    return QString::compare(m_value, static_cast<const OVItemString &>(other).m_value,
+                            Qt::CaseInsensitive);
 }
