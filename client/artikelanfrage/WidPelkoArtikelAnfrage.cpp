@@ -736,11 +736,6 @@ void WidPelkoArtikelAnfrage::slotSchliessen()
     emit schliessen(this);
 }
 
-void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text)
-{
-    sucheArtikelnummer(text, true);
-}
-
 void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
 {
     m_angebote.append(angebot.id());
