@@ -2,6 +2,8 @@
 
 #include "ArtikelAnfrageAblauf.h"
 #include "BestellteMengen.h"
+#include "CsvImportAnfragen.h"
+#include "CsvImportUmgebung.h"
 #include "DlgPelkoArtikelAuswahl.h"
 #include "DlgPelkoManuellerArtikel.h"
 #include "DlgPelkoStaffelInfo.h"
@@ -13,6 +15,7 @@
 #include "Suchtyp.h"
 #include "TavrinConfig.h"
 #include "TavrinMessage.h"
+#include "WarenkorbImport.h"
 
 #include <QCursor>
 #include <QFrame>
@@ -766,9 +769,33 @@ void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
 void WidPelkoArtikelAnfrage::slotStartCSVImport()
 {
     ++m_csvImporte;
+    if (!isEnabled() || m_laufend > 0)
+        return;
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    const std::optional<CsvImportAnfragen> import = CsvImportAnfragen::dialogAusfuehren(this);
+    if (!import || !self)
+        return;
+    const Anfrage anfrage(this);
+    CsvImportUmgebung umgebung(*this, *import);
+    ArtikelAnfrageAblauf ablauf(umgebung, this);
+    ablauf.ausfuehren(import->anfragen());
+    if (self)
+        umgebung.zusammenfassungZeigen();
 }
 
-void WidPelkoArtikelAnfrage::slotWarenkorb() {}
+void WidPelkoArtikelAnfrage::slotWarenkorb()
+{
+    if (!isEnabled() || m_laufend > 0)
+        return;
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    WarenkorbImport import(*this, this);
+    if (!import.dialogAusfuehren() || !self)
+        return;
+    const Anfrage anfrage(this);
+    ArtikelAnfrageAblauf ablauf(import, this);
+    ablauf.ausfuehren(import.anfragen());
+    import.abschliessen();
+}
 
 void WidPelkoArtikelAnfrage::slotBestellen() {}
 
