@@ -1,33 +1,256 @@
 #include "WidPelkoArtikelAnfrage.h"
 
+#include "ArtikelAnfrageAblauf.h"
+#include "BestellteMengen.h"
+#include "CsvImportAnfragen.h"
+#include "CsvImportUmgebung.h"
+#include "DlgPelkoArtikelAuswahl.h"
+#include "DlgPelkoManuellerArtikel.h"
+#include "DlgPelkoStaffelInfo.h"
+#include "InfoBox.h"
+#include "OVItem.h"
+#include "OVTable.h"
+#include "PelkoConnector.h"
+#include "PelkoSettings.h"
+#include "Suchtyp.h"
+#include "TavrinConfig.h"
+#include "TavrinMessage.h"
+#include "WarenkorbImport.h"
+
+#include <QCursor>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Text lines span from the article number to the last column.
+constexpr int TextSpalten =
+    WidPelkoArtikelAnfrage::SpaltenAnzahl - WidPelkoArtikelAnfrage::SpArtikelnummer;
+
+const QColor BestelltFarbe(QStringLiteral("#FEE216"));
+
+// The quantity whose price tier applies: a return is priced like a purchase of that many.
+Menge staffelMenge(const Menge &menge)
+{
+    return menge < Menge(menge.unit()) ? -menge : menge;
+}
+
+bool istTextzeile(Zeilentyp typ)
+{
+    return typ == Zeilentyp::Artikeltext || typ == Zeilentyp::Text;
+}
+
+} // namespace
+
+// One request of the workspace, from its start to its end: the entry and search controls are
+// disabled meanwhile, so that no second search starts inside it, and the column widths and
+// totals follow once at its end. Survives the destruction of the workspace.
+class WidPelkoArtikelAnfrage::Anfrage final
+{
+public:
+    explicit Anfrage(WidPelkoArtikelAnfrage *workspace)
+        : m_workspace(workspace)
+    {
+        if (m_workspace->m_laufend++ == 0) {
+            m_workspace->m_tabelleGewaehlt = false;
+            m_workspace->steuerungFreigeben(false);
+        }
+    }
+    ~Anfrage()
+    {
+        if (!m_workspace || --m_workspace->m_laufend > 0)
+            return;
+        m_workspace->steuerungFreigeben(true);
+        if (m_workspace->m_aktualisierenOffen)
+            m_workspace->tabelleAktualisieren();
+    }
+    Q_DISABLE_COPY_MOVE(Anfrage)
+
+private:
+    QPointer<WidPelkoArtikelAnfrage> m_workspace;
+};
 
 WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *parent)
     : QWidget(parent)
     , m_name(name)
 {
     setFocusPolicy(Qt::StrongFocus);
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
+
+    auto *beschriftung = new QLabel(tr("Referenz&nummer:"), this);
+    beschriftung->setObjectName(QStringLiteral("Lblf_artikelnummer"));
+    m_artikelnummer = new QLineEdit(this);
+    m_artikelnummer->setObjectName(QStringLiteral("Lineed_artikelnummer"));
+    beschriftung->setBuddy(m_artikelnummer);
+    m_suche = new QPushButton(tr("&Suchen"), this);
+    m_suche->setObjectName(QStringLiteral("But_suche"));
+    m_anfang = new QRadioButton(tr("Anfangssuche"), this);
+    m_anfang->setObjectName(QStringLiteral("Radio_anfang"));
+    m_anfang->setChecked(true);
+    m_exakt = new QRadioButton(tr("Exakte Suche"), this);
+    m_exakt->setObjectName(QStringLiteral("Radio_exakt"));
     m_schliessen = new QPushButton(tr("S&chließen"), this);
     m_schliessen->setObjectName(QStringLiteral("But_schliessen"));
-    top->addWidget(m_schliessen);
-    layout->addLayout(top);
-    layout->addStretch(1);
-    connect(m_schliessen, &QPushButton::clicked, this, [this] { emit schliessen(this); });
+
+    m_tabelle = new OVTable(this);
+    m_tabelle->setObjectName(QStringLiteral("Tab_artikel"));
+
+    m_loeschen = new QPushButton(tr("&Löschen"), this);
+    m_loeschen->setObjectName(QStringLiteral("But_loeschen"));
+    m_warenkorb = new QPushButton(tr("&TecDoc-Warenkorb..."), this);
+    m_warenkorb->setObjectName(QStringLiteral("But_warenkorb"));
+    m_warenkorb->setEnabled(false);
+    m_bestellen = new QPushButton(tr("&Anfrage senden..."), this);
+    m_bestellen->setObjectName(QStringLiteral("But_bestellen"));
+
+    const auto summenRahmen = [this](const char *name, const QString &text, QLabel *&wert,
+                                     const char *wertName) {
+        auto *rahmen = new QFrame(this);
+        rahmen->setObjectName(QString::fromLatin1(name));
+        rahmen->setFrameShape(QFrame::StyledPanel);
+        rahmen->setFrameShadow(QFrame::Sunken);
+        auto *layout = new QHBoxLayout(rahmen);
+        layout->setContentsMargins(6, 2, 6, 2);
+        layout->addWidget(new QLabel(text, rahmen));
+        wert = new QLabel(rahmen);
+        wert->setObjectName(QString::fromLatin1(wertName));
+        wert->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        wert->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(wert, 1);
+        return rahmen;
+    };
+    m_rahmenNetto =
+        summenRahmen("Frame_preis_gesamt_netto", tr("Netto:"), m_netto, "Lblv_preis_gesamt_netto");
+    m_rahmenBrutto = summenRahmen("Frame_preis_gesamt_brutto", tr("Brutto:"), m_brutto,
+                                  "Lblv_preis_gesamt_brutto");
+
+    auto *layout = new QVBoxLayout(this);
+    auto *oben = new QHBoxLayout;
+    oben->addWidget(beschriftung);
+    oben->addWidget(m_artikelnummer, 1);
+    oben->addWidget(m_suche);
+    oben->addWidget(m_anfang);
+    oben->addWidget(m_exakt);
+    oben->addStretch(1);
+    oben->addWidget(m_schliessen);
+    layout->addLayout(oben);
+    layout->addWidget(m_tabelle, 1);
+    auto *unten = new QHBoxLayout;
+    unten->addWidget(m_loeschen);
+    unten->addWidget(m_warenkorb);
+    unten->addWidget(m_bestellen);
+    unten->addStretch(1);
+    unten->addWidget(m_rahmenNetto);
+    unten->addWidget(m_rahmenBrutto);
+    layout->addLayout(unten);
+
+    const struct
+    {
+        int typ;
+        QString kopf;
+    } spalten[SpaltenAnzahl] = {
+        {OVItem::IntegerType, tr("Position")},    {OVItem::IntegerType, tr("ReferenzPosition")},
+        {OVItem::IntegerType, tr("ArtikelID")},   {OVItem::StringType, tr("Artikelnummer")},
+        {OVItem::StringType, tr("Hersteller")},   {OVItem::StringType, tr("Beschreibung")},
+        {OVItem::MengeType, tr("Menge")},         {OVItem::MengeType, tr("Bestellt")},
+        {OVItem::StringType, tr("Extern")},       {OVItem::MengeType, tr("Bestand")},
+        {OVItem::MengeType, tr("Ersatzbestand")}, {OVItem::PreisType, tr("Listenpreis")},
+        {OVItem::PreisType, tr("Einzelpreis")},   {OVItem::PreisType, tr("Pfand")},
+        {OVItem::PreisType, tr("Inkl")},          {OVItem::PreisType, QStringLiteral("-")},
+    };
+    for (const auto &spalte : spalten)
+        m_tabelle->insertColumn(spalte.typ, spalte.kopf);
+    m_tabelle->setColumnAlignment(SpExtern, Qt::AlignCenter);
+    for (const int spalte : {SpPosition, SpReferenz, SpArtikelId, SpPfand, SpZusatzwaehrung})
+        m_tabelle->setColumnHidden(spalte, true);
+    m_tabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tabelle->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tabelle->setEditTriggers(QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    m_tabelle->horizontalHeader()->setStretchLastSection(true);
+    m_tabelle->resizeColumnsToContents();
+    m_tabelle->installEventFilter(this);
+    m_tabelle->viewport()->installEventFilter(this);
+    m_bestellen->setEnabled(false);
+    summenAktualisieren();
+
+    connect(m_artikelnummer, &QLineEdit::returnPressed, this,
+            &WidPelkoArtikelAnfrage::slotArtikelnummer);
+    connect(m_suche, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelnummer);
+    connect(m_loeschen, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelLoeschen);
+    connect(m_warenkorb, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotWarenkorb);
+    connect(m_tabelle, &OVTable::contentChanged, this, &WidPelkoArtikelAnfrage::slotValueChanged);
+    connect(m_tabelle, &OVTable::returnPressed, this, &WidPelkoArtikelAnfrage::slotReturnPressed);
+    connect(m_tabelle, &OVTable::contextMenuRequested, this,
+            &WidPelkoArtikelAnfrage::slotContextMenu);
+    connect(m_bestellen, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotBestellen);
+    connect(m_schliessen, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotSchliessen);
+    connect(m_tabelle->verticalHeader(), &QHeaderView::sectionClicked, this,
+            &WidPelkoArtikelAnfrage::slotVerticalHeaderClicked);
+}
+
+WidPelkoArtikelAnfrage::~WidPelkoArtikelAnfrage()
+{
+    // An open cell editor commits its text while the widgets go; this workspace is no longer
+    // there to take it.
+    m_tabelle->disconnect(this);
+    m_tabelle->viewport()->removeEventFilter(this);
+    m_tabelle->removeEventFilter(this);
 }
 
 void WidPelkoArtikelAnfrage::leeren()
 {
-    m_testPositionen = false;
+    m_tabelle->setRowCount(0);
+    m_bestellen->setEnabled(false);
+    summenAktualisieren();
+    pfandSpalteAktualisieren();
+}
+
+bool WidPelkoArtikelAnfrage::preiseZeigen() const
+{
+    PelkoSettings *settings = PelkoSettings::instance();
+    return settings->config().verkaufspreisAnzeige() && settings->verkaufspreise();
 }
 
 void WidPelkoArtikelAnfrage::einstellungenAnwenden()
 {
     ++m_einstellungenAngewendet;
+    PelkoSettings *settings = PelkoSettings::instance();
+    if (preiseZeigen()) {
+        m_tabelle->setColumnHidden(SpEinzelpreis, false);
+        m_tabelle->setColumnHidden(SpInkl, false);
+        m_rahmenNetto->show();
+        m_rahmenBrutto->show();
+        if (settings->zusatzWaehrungAnzeigen()) {
+            m_tabelle->setColumnHidden(SpZusatzwaehrung, false);
+            m_tabelle->setHeaderText(SpZusatzwaehrung, settings->zusatzWaehrung());
+            m_tabelle->resizeColumnsToContents();
+        } else {
+            m_tabelle->setColumnHidden(SpZusatzwaehrung, true);
+        }
+    } else {
+        m_tabelle->setColumnHidden(SpEinzelpreis, true);
+        m_tabelle->setColumnHidden(SpInkl, true);
+        m_tabelle->setColumnHidden(SpZusatzwaehrung, true);
+        m_rahmenNetto->hide();
+        m_rahmenBrutto->hide();
+    }
+    const bool bestaende =
+        settings->config().bestandAnzeige() != TavrinConfig::BestandNie && settings->bestaende();
+    m_tabelle->setColumnHidden(SpBestand, !bestaende);
+    m_tabelle->setColumnHidden(SpErsatzbestand, !bestaende);
+    m_warenkorb->setEnabled(m_laufend == 0 && !settings->tecDocWarenkorbFile().isEmpty());
+    summenAktualisieren();
 }
 
 void WidPelkoArtikelAnfrage::setSchliessenVerborgen(bool verborgen)
@@ -37,12 +260,557 @@ void WidPelkoArtikelAnfrage::setSchliessenVerborgen(bool verborgen)
 
 bool WidPelkoArtikelAnfrage::hatPositionen() const
 {
-    return m_testPositionen;
+    return m_tabelle->rowCount() > 0;
 }
 
-void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text, bool exact)
+void WidPelkoArtikelAnfrage::setPositionenFuerTest(bool vorhanden)
 {
-    m_suchen.append((exact ? QStringLiteral("exakt:") : QStringLiteral("anfang:")) + text);
+    if (!vorhanden)
+        leeren();
+    else if (!hatPositionen())
+        positionHinzufuegen(ArtikelPosition(QString()), 0);
+}
+
+ArtikelPosition WidPelkoArtikelAnfrage::position(int nummer) const
+{
+    return m_positionen.value(nummer);
+}
+
+ArtikelPosition WidPelkoArtikelAnfrage::positionInZeile(int row) const
+{
+    return position(m_tabelle->integerValue(row, SpPosition));
+}
+
+void WidPelkoArtikelAnfrage::positionHinzufuegen(const ArtikelPosition &position, int referenz)
+{
+    if (m_laufend == 0)
+        m_bestellen->setEnabled(true);
+    const int row = m_tabelle->rowCount();
+    m_tabelle->insertRows(row, 1);
+    const int nummer = m_naechstePosition++;
+    zeileFuellen(row, position, nummer, referenz);
+
+    QString text;
+    Zeilentyp typ = Zeilentyp::Artikeltext;
+    const QString verkaufstext = position.artikel().verkaufstext().trimmed();
+    if (!verkaufstext.isEmpty()) {
+        text = position.artikel().verkaufstext();
+    } else if (position.zeilentyp() == Zeilentyp::ManuellerArtikel) {
+        text = tr("Anfrage für unbekannten Artikel: %1").arg(position.hinweis());
+        typ = Zeilentyp::Text;
+    }
+    if (!text.isNull()) {
+        ArtikelPosition textzeile(text);
+        textzeile.setZeilentyp(typ);
+        m_tabelle->insertRows(row + 1, 1);
+        zeileFuellen(row + 1, textzeile, m_naechstePosition++, nummer);
+    }
+
+    if (m_laufend > 0)
+        m_aktualisierenOffen = true;
+    else
+        tabelleAktualisieren();
+}
+
+void WidPelkoArtikelAnfrage::tabelleAktualisieren()
+{
+    m_aktualisierenOffen = false;
+    m_tabelle->resizeColumnsToContents();
+    summenAktualisieren();
+    pfandSpalteAktualisieren();
+}
+
+void WidPelkoArtikelAnfrage::zeileFuellen(int row, const ArtikelPosition &position, int nummer,
+                                          int referenz)
+{
+    m_tabelle->setInteger(row, SpPosition, nummer);
+    m_tabelle->setInteger(row, SpReferenz, referenz);
+    m_positionen.insert(nummer, position);
+
+    if (istTextzeile(position.zeilentyp())) {
+        if (m_tabelle->columnSpan(row, SpArtikelnummer) != TextSpalten)
+            m_tabelle->setSpan(row, SpArtikelnummer, 1, TextSpalten);
+        m_tabelle->setString(row, SpArtikelnummer, position.text());
+        m_tabelle->setRowHeaderText(row, tr("Text"));
+        m_tabelle->setEditable(row, SpArtikelnummer, position.zeilentyp() == Zeilentyp::Text);
+        return;
+    }
+
+    const TavrinArtikel &a = position.artikel();
+    const Menge menge = position.menge();
+    if (m_tabelle->columnSpan(row, SpArtikelnummer) != 1)
+        m_tabelle->setSpan(row, SpArtikelnummer, 1, 1);
+    m_tabelle->setRowHeaderText(row, tr("Artikel"));
+    m_tabelle->setInteger(row, SpArtikelId, a.id());
+    m_tabelle->setString(row, SpArtikelnummer, a.artikelnummer());
+    m_tabelle->setString(row, SpBeschreibung, a.beschreibung());
+    m_tabelle->setString(row, SpHersteller, a.hersteller());
+    m_tabelle->setMenge(row, SpMenge, menge);
+    m_tabelle->setEditable(row, SpMenge, true);
+    m_tabelle->setMenge(row, SpBestand, a.bestand());
+
+    const Menge bestellt = BestellteMengen::instance().menge(a.id());
+    m_tabelle->setMenge(row, SpBestellt, bestellt);
+    if (bestellt > Menge(Menge::Stueck)) {
+        m_tabelle->setCellColor(row, SpBestellt, BestelltFarbe);
+    } else {
+        m_tabelle->removeCellColor(row, SpBestellt);
+        m_tabelle->setText(row, SpBestellt, QString());
+    }
+    m_tabelle->setString(row, SpExtern, a.lieferantlagermeldung());
+
+    const Preis netto = a.nettoPreis(staffelMenge(menge));
+    m_tabelle->setPreis(row, SpListenpreis, a.listenpreis());
+    if (a.listenpreis().isZero() || a.listenpreis() < netto)
+        m_tabelle->setText(row, SpListenpreis, QString());
+    m_tabelle->setPreis(row, SpEinzelpreis, netto);
+    m_tabelle->setPreis(row, SpPfand, a.pfand());
+    const Preis brutto = a.bruttoPreis(staffelMenge(menge)).times(menge);
+    m_tabelle->setPreis(row, SpInkl, brutto);
+    m_tabelle->setPreis(row, SpZusatzwaehrung, PelkoSettings::instance()->toExtraCurrency(brutto));
+    if (netto.isZero()) {
+        for (const int spalte : {SpEinzelpreis, SpInkl, SpZusatzwaehrung})
+            m_tabelle->setText(row, spalte, QString());
+    }
+    if (a.pfand().isZero())
+        m_tabelle->setText(row, SpPfand, QString());
+
+    bestandZeigen(row);
+
+    if (position.zeilentyp() == Zeilentyp::ManuellerArtikel) {
+        for (int spalte = SpBestand; spalte <= SpZusatzwaehrung; ++spalte)
+            m_tabelle->setText(row, spalte, QString());
+    }
+}
+
+void WidPelkoArtikelAnfrage::bestandZeigen(int row)
+{
+    const ArtikelPosition p = positionInZeile(row);
+    // A manual article has no stock, a text line no article.
+    if (p.zeilentyp() != Zeilentyp::Artikel)
+        return;
+    const Menge null(Menge::Stueck);
+    Menge bestand = p.artikel().bestand();
+    Menge ersatz = p.artikel().ersatzbestand();
+    if (bestand < null)
+        bestand = null;
+    else
+        ersatz = ersatz - bestand;
+    if (ersatz < null)
+        ersatz = null;
+    m_tabelle->setMenge(row, SpBestand, bestand);
+    m_tabelle->setMenge(row, SpErsatzbestand, ersatz);
+    if (ersatz.isZero())
+        m_tabelle->setText(row, SpErsatzbestand, QString());
+    const Menge menge = m_tabelle->mengeValue(row, SpMenge);
+    if (PelkoSettings::instance()->config().bestandAnzeige() == TavrinConfig::BestandNurBeiMangel &&
+        bestand >= menge) {
+        m_tabelle->setText(row, SpBestand, tr("verfügbar"));
+        m_tabelle->setMenge(row, SpErsatzbestand, null);
+        m_tabelle->setText(row, SpErsatzbestand, QString());
+    }
+}
+
+void WidPelkoArtikelAnfrage::textzeilenSpannen()
+{
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        const int nummer = m_tabelle->integerValue(row, SpPosition);
+        // Text lines taken over from an offer have no position, only their row header.
+        const bool text = m_positionen.contains(nummer)
+                              ? istTextzeile(m_positionen.value(nummer).zeilentyp())
+                              : m_tabelle->rowHeaderText(row) == tr("Text");
+        const int breite = text ? TextSpalten : 1;
+        if (m_tabelle->columnSpan(row, SpArtikelnummer) != breite)
+            m_tabelle->setSpan(row, SpArtikelnummer, 1, breite);
+    }
+}
+
+void WidPelkoArtikelAnfrage::summenAktualisieren()
+{
+    Preis netto;
+    Preis brutto;
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        if (m_tabelle->integerValue(row, SpArtikelId) <= 0)
+            continue;
+        netto =
+            netto +
+            m_tabelle->preisValue(row, SpEinzelpreis).times(m_tabelle->mengeValue(row, SpMenge));
+        brutto = brutto + m_tabelle->preisValue(row, SpInkl);
+    }
+    summenAnzeigen(netto, brutto);
+}
+
+void WidPelkoArtikelAnfrage::summenAnzeigen(const Preis &netto, const Preis &brutto)
+{
+    PelkoSettings *settings = PelkoSettings::instance();
+    if (!settings->zusatzWaehrungAnzeigen()) {
+        m_netto->setText(tr("%1 €").arg(netto.toText()));
+        m_brutto->setText(tr("%1 €").arg(brutto.toText()));
+        return;
+    }
+    const QString waehrung = settings->zusatzWaehrung();
+    m_netto->setText(tr("%1 € (%2 %3)")
+                         .arg(netto.toText(), settings->toExtraCurrency(netto).toText(), waehrung));
+    m_brutto->setText(tr("%1 € (%2 %3, Kurs: %4)")
+                          .arg(brutto.toText(), settings->toExtraCurrency(brutto).toText(),
+                               waehrung, QString::number(settings->zusatzWaehrungsKurs(), 'g', 6)));
+}
+
+void WidPelkoArtikelAnfrage::summenVorschau(int row, const QString &mengeText)
+{
+    if (row < 0 || row >= m_tabelle->rowCount() || m_tabelle->integerValue(row, SpArtikelId) <= 0)
+        return;
+    const ArtikelPosition p = positionInZeile(row);
+    Menge neu = Menge::fromText(mengeText);
+    neu.setUnit(p.artikel().verkaufseinheit().unit());
+    Preis netto;
+    Preis brutto;
+    for (int r = 0; r < m_tabelle->rowCount(); ++r) {
+        if (m_tabelle->integerValue(r, SpArtikelId) <= 0)
+            continue;
+        if (r == row) {
+            netto = netto + p.artikel().nettoPreis(staffelMenge(neu)).times(neu);
+            brutto = brutto + p.artikel().bruttoPreis(staffelMenge(neu)).times(neu);
+        } else {
+            netto =
+                netto +
+                m_tabelle->preisValue(r, SpEinzelpreis).times(m_tabelle->mengeValue(r, SpMenge));
+            brutto = brutto + m_tabelle->preisValue(r, SpInkl);
+        }
+    }
+    summenAnzeigen(netto, brutto);
+}
+
+void WidPelkoArtikelAnfrage::pfandSpalteAktualisieren()
+{
+    bool pfand = false;
+    if (preiseZeigen()) {
+        for (int row = 0; row < m_tabelle->rowCount() && !pfand; ++row)
+            pfand = !m_tabelle->preisValue(row, SpPfand).isZero();
+    }
+    m_tabelle->setColumnHidden(SpPfand, !pfand);
+}
+
+void WidPelkoArtikelAnfrage::artikelInfo(const ArtikelPosition &position)
+{
+    const TavrinArtikel &a = position.artikel();
+    const QString meldung = a.lagermeldung().trimmed();
+    if (meldung.isEmpty())
+        return;
+    if (a.bestand() < position.menge() || position.menge().isZero())
+        InfoBox::information(tr("Information zum Artikel %1:<br>%2")
+                                 .arg(a.beschreibung().simplified().toHtmlEscaped(),
+                                      a.lagermeldung().toHtmlEscaped()));
+}
+
+void WidPelkoArtikelAnfrage::slotValueChanged(int row, int col, const QVariant &value)
+{
+    bool zurEingabe = m_zurEingabe;
+    const int nummer = m_tabelle->integerValue(row, SpPosition);
+
+    if (col == SpArtikelnummer) {
+        const QString text = value.toString();
+        PelkoSettings::instance()->addTextbaustein(text);
+        if (m_positionen.contains(nummer)) {
+            ArtikelPosition &p = m_positionen[nummer];
+            p.setText(text, p.zeilentyp());
+        }
+        return;
+    }
+
+    if (col == SpMenge) {
+        ArtikelPosition p = position(nummer);
+        const Menge einheit = p.artikel().verkaufseinheit();
+        Menge menge = Menge::fromText(value.toString());
+        menge.setUnit(einheit.unit());
+        if ((menge % einheit).isZero()) {
+            p.setMenge(menge);
+            const QPointer<WidPelkoArtikelAnfrage> self(this);
+            if (p.artikel().bestand() < menge && p.artikel().hasonlinelieferant() &&
+                m_laufend == 0) {
+                QList<ArtikelPosition> liste{p};
+                positionenAuffrischen(liste);
+                if (!self)
+                    return;
+                p = liste.first();
+            }
+            // The row may have moved while the server was asked.
+            if (row >= m_tabelle->rowCount() || m_tabelle->integerValue(row, SpPosition) != nummer)
+                return;
+            m_positionen.insert(nummer, p);
+            zeileFuellen(row, p, nummer, m_tabelle->integerValue(row, SpReferenz));
+            artikelInfo(p);
+            if (!self)
+                return;
+        } else {
+            InfoBox::warning(
+                tr("Bei diesem Artikel kann nur ein Vielfaches von %1 bestellt werden.")
+                    .arg(einheit.toText(Menge::LongName)));
+            m_tabelle->restoreCurrentValue();
+            zurEingabe = false;
+        }
+    }
+
+    bestandZeigen(row);
+    summenAktualisieren();
+    if (zurEingabe) {
+        m_zurEingabe = false;
+        m_artikelnummer->selectAll();
+        m_tabelle->setCurrentCell(row, col);
+        m_artikelnummer->setFocus();
+    } else {
+        m_tabelle->setFocus();
+    }
+}
+
+void WidPelkoArtikelAnfrage::slotReturnPressed()
+{
+    if (!m_zurEingabe)
+        return;
+    m_zurEingabe = false;
+    m_artikelnummer->selectAll();
+    m_artikelnummer->setFocus();
+}
+
+void WidPelkoArtikelAnfrage::slotArtikelLoeschen()
+{
+    if (m_laufend > 0)
+        return;
+    QList<int> rows = m_tabelle->selectedRows();
+    const int current = m_tabelle->currentRow();
+    if (rows.isEmpty() && current >= 0)
+        rows.append(current);
+    if (rows.isEmpty()) {
+        InfoBox::information(tr("Es ist keine Zeile zum Löschen markiert."));
+    } else {
+        zeilenLoeschen(rows);
+        m_tabelle->setFocus();
+    }
+    m_bestellen->setEnabled(m_tabelle->rowCount() > 0);
+    pfandSpalteAktualisieren();
+}
+
+void WidPelkoArtikelAnfrage::zeilenLoeschen(const QList<int> &rows)
+{
+    // The rows of each group, found in one pass.
+    QHash<int, QList<int>> gruppen;
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        const int referenz = m_tabelle->integerValue(row, SpReferenz);
+        if (referenz > 0)
+            gruppen[referenz].append(row);
+    }
+    QList<int> weg;
+    for (const int row : rows) {
+        if (row < 0 || row >= m_tabelle->rowCount())
+            continue;
+        weg.append(row);
+        const int nummer = m_tabelle->integerValue(row, SpPosition);
+        if (nummer > 0 && m_positionen.contains(nummer) &&
+            m_positionen.value(nummer).istArtikelzeile()) {
+            for (const int teil : gruppen.value(nummer)) {
+                weg.append(teil);
+                m_positionen.remove(m_tabelle->integerValue(teil, SpPosition));
+            }
+        }
+        m_positionen.remove(nummer);
+    }
+    std::sort(weg.begin(), weg.end());
+    weg.erase(std::unique(weg.begin(), weg.end()), weg.end());
+    m_tabelle->removeRowList(weg);
+    m_tabelle->clearSpans();
+    textzeilenSpannen();
+    summenAktualisieren();
+}
+
+void WidPelkoArtikelAnfrage::slotVerticalHeaderClicked(int row)
+{
+    if (row < 0 || row >= m_tabelle->rowCount())
+        return;
+    const int nummer = m_tabelle->integerValue(row, SpPosition);
+    const int referenz = m_tabelle->integerValue(row, SpReferenz);
+    const Zeilentyp typ = position(nummer).zeilentyp();
+    m_tabelle->insertRows(row + 1, 1);
+    zeileFuellen(row + 1, ArtikelPosition(QString()), m_naechstePosition++,
+                 istTextzeile(typ) ? referenz : nummer);
+    textzeilenSpannen();
+    m_tabelle->setCurrentCell(row + 1, SpArtikelnummer);
+}
+
+QMenu *WidPelkoArtikelAnfrage::kontextMenu(int row)
+{
+    auto *menu = new QMenu(this);
+    const auto eintrag = [menu](const QString &text, int aktion) {
+        QAction *action = menu->addAction(text);
+        action->setData(aktion);
+        return action;
+    };
+    const ArtikelPosition p = positionInZeile(row);
+    if (m_tabelle->integerValue(row, SpArtikelId) > 0) {
+        eintrag(tr("Ersatzartikel..."), AktionErsatzartikel);
+        eintrag(tr("Staffelinformation..."), AktionStaffel)
+            ->setEnabled(!p.artikel().staffel().isEmpty());
+        if (!p.artikel().lagermeldung().trimmed().isEmpty())
+            eintrag(tr("Lieferinformation anzeigen..."), AktionLieferinformation);
+    }
+    eintrag(tr("Textzeile einfügen"), AktionTextzeile);
+    eintrag(tr("Zeile entfernen"), AktionEntfernen);
+    const QStringList bausteine = PelkoSettings::instance()->textbausteine();
+    if (p.zeilentyp() == Zeilentyp::Text &&
+        m_positionen.contains(m_tabelle->integerValue(row, SpPosition)) && !bausteine.isEmpty()) {
+        menu->addSeparator();
+        for (int i = 0; i < bausteine.size(); ++i)
+            eintrag(bausteine.at(i), TextbausteinAktion + i);
+    }
+    return menu;
+}
+
+void WidPelkoArtikelAnfrage::slotContextMenu(int row, int col)
+{
+    Q_UNUSED(col);
+    if (row < 0 || row >= m_tabelle->rowCount() || m_laufend > 0)
+        return;
+    const QPointer<QMenu> menu = kontextMenu(row);
+    const QAction *gewaehlt = menu->exec(QCursor::pos());
+    const int aktion = gewaehlt ? gewaehlt->data().toInt() : 0;
+    delete menu.data();
+    if (aktion > 0)
+        kontextAktion(row, aktion);
+}
+
+void WidPelkoArtikelAnfrage::kontextAktion(int row, int aktion)
+{
+    if (row < 0 || row >= m_tabelle->rowCount() || m_laufend > 0)
+        return;
+    const int nummer = m_tabelle->integerValue(row, SpPosition);
+    ArtikelPosition p = position(nummer);
+    switch (aktion) {
+    case AktionErsatzartikel: {
+        const QPointer<WidPelkoArtikelAnfrage> self(this);
+        const QList<ArtikelPosition> ersatz = ersatzartikelSuchen(p, true);
+        if (!self)
+            return;
+        for (const ArtikelPosition &e : ersatz)
+            positionHinzufuegen(e, 0);
+        break;
+    }
+    case AktionTextzeile:
+        slotVerticalHeaderClicked(row);
+        break;
+    case AktionEntfernen:
+        m_tabelle->clearSelection();
+        m_tabelle->setCurrentCell(row, SpArtikelnummer);
+        slotArtikelLoeschen();
+        break;
+    case AktionStaffel: {
+        const std::optional<Menge> menge = staffelWaehlen(p.artikel());
+        if (!menge || row >= m_tabelle->rowCount() ||
+            m_tabelle->integerValue(row, SpPosition) != nummer)
+            return;
+        p.setMenge(*menge);
+        zeileFuellen(row, p, nummer, m_tabelle->integerValue(row, SpReferenz));
+        summenAktualisieren();
+        break;
+    }
+    case AktionLieferinformation:
+        artikelInfo(p);
+        break;
+    default: {
+        const QStringList bausteine = PelkoSettings::instance()->textbausteine();
+        const int i = aktion - TextbausteinAktion;
+        if (i >= 0 && i < bausteine.size() && m_positionen.contains(nummer)) {
+            m_tabelle->setString(row, SpArtikelnummer, bausteine.at(i));
+            m_positionen[nummer].setText(bausteine.at(i), Zeilentyp::Text);
+        }
+        break;
+    }
+    }
+}
+
+void WidPelkoArtikelAnfrage::slotSchliessen()
+{
+    if (m_laufend > 0)
+        return;
+    if (hatPositionen()) {
+        const int antwort = InfoBox::warning(tr("Es befinden sich noch Positionen im Warenkorb."),
+                                             tr("&Verwerfen"), tr("&Abbrechen"), QString(), 1, 1);
+        if (antwort != 0)
+            return;
+    }
+    emit schliessen(this);
+}
+
+void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
+{
+    m_angebote.append(angebot.id());
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    const Anfrage anfrage(this);
+    for (const TavrinDatensatz::Position &zeile : angebot.positionen()) {
+        if (zeile.typ == TavrinDatensatz::Textzeile) {
+            const int row = m_tabelle->rowCount();
+            m_tabelle->insertRows(row, 1);
+            m_tabelle->setSpan(row, SpArtikelnummer, 1, TextSpalten);
+            m_tabelle->setString(row, SpArtikelnummer, zeile.beschreibung);
+            m_tabelle->setRowHeaderText(row, tr("Text"));
+        } else if (zeile.typ == TavrinDatensatz::Artikelzeile) {
+            ArtikelPosition p = artikelHolen(zeile.artikelid);
+            if (!self)
+                return;
+            TavrinArtikel a = p.artikel();
+            a.addStaffel(zeile.menge, zeile.einzelpreisNetto.dividedBy(zeile.preiseinheit),
+                         zeile.einzelpreisBrutto);
+            p.setArtikel(a);
+            p.setMenge(zeile.menge);
+            positionHinzufuegen(p, 0);
+        }
+    }
+    m_aktualisierenOffen = true;
+}
+
+void WidPelkoArtikelAnfrage::slotStartCSVImport()
+{
+    ++m_csvImporte;
+    if (!isEnabled() || m_laufend > 0)
+        return;
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    const std::optional<CsvImportAnfragen> import = CsvImportAnfragen::dialogAusfuehren(this);
+    if (!import || !self)
+        return;
+    const Anfrage anfrage(this);
+    CsvImportUmgebung umgebung(*this, *import);
+    ArtikelAnfrageAblauf ablauf(umgebung, this);
+    ablauf.ausfuehren(import->anfragen());
+    if (self)
+        umgebung.zusammenfassungZeigen();
+}
+
+void WidPelkoArtikelAnfrage::slotWarenkorb()
+{
+    if (!isEnabled() || m_laufend > 0)
+        return;
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    WarenkorbImport import(*this, this);
+    if (!import.dialogAusfuehren() || !self)
+        return;
+    const Anfrage anfrage(this);
+    ArtikelAnfrageAblauf ablauf(import, this);
+    ablauf.ausfuehren(import.anfragen());
+    import.abschliessen();
+}
+
+void WidPelkoArtikelAnfrage::slotBestellen() {}
+
+void WidPelkoArtikelAnfrage::slotArtikelnummer()
+{
+    const QString text = m_artikelnummer->text();
+    if (text.simplified().isEmpty()) {
+        InfoBox::warning(tr("Es wurde kein Suchmuster für eine Artikelnummer angegeben."));
+        m_artikelnummer->setFocus();
+        return;
+    }
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    sucheArtikelnummer(text, m_exakt->isChecked());
+    if (self)
+        m_artikelnummer->selectAll();
 }
 
 void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text)
@@ -50,12 +818,227 @@ void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text)
     sucheArtikelnummer(text, true);
 }
 
-void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
+void WidPelkoArtikelAnfrage::sucheArtikelnummer(const QString &text, bool exact)
 {
-    m_angebote.append(angebot.id());
+    m_suchen.append((exact ? QStringLiteral("exakt:") : QStringLiteral("anfang:")) + text);
+    // Before the log-on the tab is disabled; a running request finishes first.
+    if (!isEnabled() || m_laufend > 0)
+        return;
+    ArtikelAnfragen anfragen;
+    anfragen.hinzufuegen(0, exact ? Suchtyp::Exaktsuche : Suchtyp::Anfangssuche);
+    anfragen.setSuchmuster(0, text);
+    anfrageAusfuehren(anfragen);
 }
 
-void WidPelkoArtikelAnfrage::slotStartCSVImport()
+void WidPelkoArtikelAnfrage::anfrageAusfuehren(const ArtikelAnfragen &anfragen)
 {
-    ++m_csvImporte;
+    const Anfrage anfrage(this);
+    ArtikelAnfrageAblauf ablauf(*this, this);
+    ablauf.ausfuehren(anfragen);
+}
+
+QList<ArtikelPosition> WidPelkoArtikelAnfrage::ersatzartikelSuchen(const ArtikelPosition &position,
+                                                                   bool report)
+{
+    const Anfrage anfrage(this);
+    ArtikelAnfrageAblauf ablauf(*this, this);
+    return ablauf.ersatzartikelSuchen(position, report);
+}
+
+QList<ArtikelPosition> WidPelkoArtikelAnfrage::zusatzartikelSuchen(const ArtikelPosition &position)
+{
+    const Anfrage anfrage(this);
+    ArtikelAnfrageAblauf ablauf(*this, this);
+    return ablauf.zusatzartikelSuchen(position);
+}
+
+void WidPelkoArtikelAnfrage::positionenAuffrischen(QList<ArtikelPosition> &positionen)
+{
+    const Anfrage anfrage(this);
+    ArtikelAnfrageAblauf ablauf(*this, this);
+    ablauf.positionenAuffrischen(positionen);
+}
+
+ArtikelPosition WidPelkoArtikelAnfrage::artikelHolen(int artikelId)
+{
+    const Anfrage anfrage(this);
+    ArtikelAnfrageAblauf ablauf(*this, this);
+    return ablauf.artikelHolen(artikelId);
+}
+
+void WidPelkoArtikelAnfrage::manuellenArtikelAnlegen(const QString &artikelnummer,
+                                                     const QString &beschreibung,
+                                                     const QString &hersteller,
+                                                     const QString &hinweis)
+{
+    if (artikelnummer.trimmed().isEmpty() && beschreibung.trimmed().isEmpty())
+        return;
+    TavrinArtikel a;
+    a.setId(m_naechsteManuelleId--);
+    a.setArtikelnummer(artikelnummer);
+    a.setBeschreibung(beschreibung);
+    a.setHersteller(hersteller);
+    ArtikelPosition p(a, Menge::one(Menge::Stueck));
+    p.setZeilentyp(Zeilentyp::ManuellerArtikel);
+    p.setHinweis(hinweis);
+    positionHinzufuegen(p, 0);
+}
+
+std::optional<QList<TavrinArtikel>> WidPelkoArtikelAnfrage::senden(const ArtikelAnfragen &anfragen)
+{
+    TavrinMessage request;
+    request.setContent(anfragen.toDocument());
+    PelkoConnector connector(request);
+    connect(&connector, &PelkoConnector::stateChanged, this, &WidPelkoArtikelAnfrage::stateChanged);
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    const bool ok = connector.send(TavrinRequestType::Artikelanfrage);
+    if (!self || !ok)
+        return std::nullopt;
+    return artikelAusAntwort(connector.response().content());
+}
+
+void WidPelkoArtikelAnfrage::verbindungsproblem()
+{
+    emit connectProblem();
+}
+
+std::optional<ManuelleAngaben> WidPelkoArtikelAnfrage::manuellerArtikel(const QString &suchmuster)
+{
+    const QPointer<DlgPelkoManuellerArtikel> dialog = new DlgPelkoManuellerArtikel(this);
+    dialog->setMeldung(
+        tr("Es konnte kein Artikel mit der Artikelnummer \"%1\" gefunden werden.").arg(suchmuster));
+    dialog->setArtikelnummer(suchmuster);
+    const int antwort = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    std::optional<ManuelleAngaben> angaben;
+    if (antwort == QDialog::Accepted)
+        angaben = ManuelleAngaben{dialog->artikelnummer(), dialog->hersteller(),
+                                  dialog->beschreibung(), dialog->hinweis()};
+    delete dialog.data();
+    return angaben;
+}
+
+QList<ArtikelPosition> WidPelkoArtikelAnfrage::auswaehlen(const QList<ArtikelPosition> &positionen,
+                                                          const QString &text, AuswahlModus modus,
+                                                          int markierterArtikel)
+{
+    const QPointer<DlgPelkoArtikelAuswahl> dialog =
+        new DlgPelkoArtikelAuswahl(positionen, text, modus, this);
+    if (markierterArtikel >= 0)
+        dialog->zeileWaehlen(markierterArtikel);
+    const int antwort = dialog->exec();
+    if (!dialog)
+        return {};
+    QList<ArtikelPosition> gewaehlt;
+    if (antwort == QDialog::Accepted)
+        gewaehlt = dialog->gewaehltePositionen();
+    delete dialog.data();
+    return gewaehlt;
+}
+
+void WidPelkoArtikelAnfrage::keineErsatzartikel(const TavrinArtikel &artikel)
+{
+    InfoBox::information(
+        tr("Für den Artikel \"%1\" (%2) sind keine Ersatzartikel hinterlegt.")
+            .arg(artikel.artikelnummer().toHtmlEscaped(), artikel.beschreibung().toHtmlEscaped()));
+}
+
+int WidPelkoArtikelAnfrage::zeileMitArtikel(int artikelId) const
+{
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        if (m_tabelle->integerValue(row, SpArtikelId) == artikelId &&
+            m_positionen.contains(m_tabelle->integerValue(row, SpPosition)) &&
+            positionInZeile(row).istArtikelzeile())
+            return row;
+    }
+    return -1;
+}
+
+bool WidPelkoArtikelAnfrage::erneutAufnehmen(int zeile)
+{
+    return InfoBox::warning(tr("Der selbe Artikel befindet sich bereits in Zeile %1. Soll der "
+                               "Artikel erneut aufgenommen werden?")
+                                .arg(zeile + 1),
+                            tr("&Ja"), tr("&Nein"), QString(), 1, 1) == 0;
+}
+
+std::optional<Menge> WidPelkoArtikelAnfrage::staffelWaehlen(const TavrinArtikel &artikel)
+{
+    const QPointer<DlgPelkoStaffelInfo> dialog = new DlgPelkoStaffelInfo(artikel, this);
+    const int antwort = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    std::optional<Menge> menge;
+    if (antwort == QDialog::Accepted)
+        menge = dialog->gewaehlteMenge();
+    delete dialog.data();
+    return menge;
+}
+
+int WidPelkoArtikelAnfrage::aufnehmen(const ArtikelPosition &position)
+{
+    const int row = m_tabelle->rowCount();
+    positionHinzufuegen(position, 0);
+    artikelInfo(position);
+    return row;
+}
+
+void WidPelkoArtikelAnfrage::manuellenArtikelAnlegen(const ManuelleAngaben &angaben)
+{
+    manuellenArtikelAnlegen(angaben.artikelnummer, angaben.beschreibung, angaben.hersteller,
+                            angaben.hinweis);
+}
+
+void WidPelkoArtikelAnfrage::nachAufnahme(int zeile)
+{
+    m_artikelnummer->clear();
+    m_zurEingabe = true;
+    m_tabelleGewaehlt = true;
+    m_tabelle->clearSelection();
+    m_tabelle->setCurrentCell(zeile, SpMenge);
+    m_tabelle->setFocus();
+}
+
+void WidPelkoArtikelAnfrage::steuerungFreigeben(bool frei)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_artikelnummer, m_suche, m_anfang, m_exakt,
+                                                       m_schliessen, m_loeschen})
+        w->setEnabled(frei);
+    m_bestellen->setEnabled(frei && hatPositionen());
+    m_warenkorb->setEnabled(frei && !PelkoSettings::instance()->tecDocWarenkorbFile().isEmpty());
+    // Unless rows were added (the table then has the focus), the user types on.
+    if (frei && !m_tabelleGewaehlt && isVisible()) {
+        m_artikelnummer->setFocus();
+        m_artikelnummer->selectAll();
+    }
+}
+
+void WidPelkoArtikelAnfrage::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    m_artikelnummer->setFocus();
+    m_artikelnummer->selectAll();
+}
+
+bool WidPelkoArtikelAnfrage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tabelle && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // While a cell is edited its editor has the keys.
+        if (key->key() == Qt::Key_Delete) {
+            slotArtikelLoeschen();
+            return true;
+        }
+    }
+    // The editor of a quantity cell: the totals follow the typed text.
+    if (watched == m_tabelle->viewport() && event->type() == QEvent::ChildPolished) {
+        auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child());
+        if (editor && m_tabelle->currentColumn() == SpMenge) {
+            const int row = m_tabelle->currentRow();
+            connect(editor, &QLineEdit::textEdited, this,
+                    [this, row](const QString &text) { summenVorschau(row, text); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,43 +1,116 @@
 #pragma once
 
+#include "ArtikelAnfrageUmgebung.h"
+#include "ArtikelPosition.h"
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
+class OVTable;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
 class QPushButton;
+class QRadioButton;
 
-// One article request tab of the main window. Still a stand-in: it keeps the name, the close
-// button and the operations and signals that the main window uses.
-class WidPelkoArtikelAnfrage final : public QWidget
+// One article request tab of the main window: the entry for article numbers, the order table
+// with its positions, text lines and totals, and the query flow that turns search answers
+// into rows.
+class WidPelkoArtikelAnfrage final : public QWidget, private ArtikelAnfrageUmgebung
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WidPelkoArtikelAnfrage)
 
 public:
+    // The columns of the order table.
+    enum Spalte {
+        SpPosition = 0,
+        SpReferenz,
+        SpArtikelId,
+        SpArtikelnummer,
+        SpHersteller,
+        SpBeschreibung,
+        SpMenge,
+        SpBestellt,
+        SpExtern,
+        SpBestand,
+        SpErsatzbestand,
+        SpListenpreis,
+        SpEinzelpreis,
+        SpPfand,
+        SpInkl,
+        SpZusatzwaehrung,
+        SpaltenAnzahl,
+    };
+
+    // The entries of the context menu (text blocks follow from TextbausteinAktion on).
+    enum KontextAktion {
+        AktionErsatzartikel = 1,
+        AktionTextzeile = 2,
+        AktionEntfernen = 3,
+        AktionStaffel = 4,
+        AktionLieferinformation = 5,
+        TextbausteinAktion = 100,
+    };
+
     WidPelkoArtikelAnfrage(const QString &name, QWidget *parent);
+    ~WidPelkoArtikelAnfrage() override;
 
     QString name() const { return m_name; }
 
-    // Empties the order table.
+    // Empties the order table; the positions and the numbering stay.
     void leeren();
-    // Re-reads the workstation settings and the configuration of the log-on.
+    // Applies the dealer's configuration and the workstation settings to the table.
     void einstellungenAnwenden();
     // Hides or shows the tab's own close button.
     void setSchliessenVerborgen(bool verborgen);
     bool hatPositionen() const;
-    // Runs an article number search, exact or as a prefix.
+    // Runs an article number search, exact or as a prefix; ignored while a request runs.
     void sucheArtikelnummer(const QString &text, bool exact);
     // The exact search for an article number as written (a front-text link's whole target).
     void sucheArtikelnummer(const QString &text);
     // Takes an offer over into the table for editing.
     void angebotBearbeiten(const TavrinAngebot &angebot);
 
-    // For tests of the main window: pretend that the table holds positions, and see the
-    // searches, offers, settings refreshes and CSV imports that were asked for.
-    void setPositionenFuerTest(bool vorhanden) { m_testPositionen = vorhanden; }
+    // The rows.
+    void positionHinzufuegen(const ArtikelPosition &position, int referenz);
+    void zeileFuellen(int row, const ArtikelPosition &position, int nummer, int referenz);
+    void summenAktualisieren();
+    void pfandSpalteAktualisieren();
+    void textzeilenSpannen();
+    void bestandZeigen(int row);
+    void artikelInfo(const ArtikelPosition &position);
+    // The position of a number; a default position for a number without one.
+    ArtikelPosition position(int nummer) const;
+    // The position of a table row.
+    ArtikelPosition positionInZeile(int row) const;
+
+    // The query flow.
+    void anfrageAusfuehren(const ArtikelAnfragen &anfragen);
+    QList<ArtikelPosition> ersatzartikelSuchen(const ArtikelPosition &position, bool report);
+    QList<ArtikelPosition> zusatzartikelSuchen(const ArtikelPosition &position);
+    void positionenAuffrischen(QList<ArtikelPosition> &positionen);
+    ArtikelPosition artikelHolen(int artikelId);
+    void manuellenArtikelAnlegen(const QString &artikelnummer, const QString &beschreibung,
+                                 const QString &hersteller, const QString &hinweis);
+    // True while a request of this workspace runs.
+    bool anfrageLaeuft() const { return m_laufend > 0; }
+
+    // The context menu of a row (the caller owns it); each action carries its number.
+    QMenu *kontextMenu(int row);
+    void kontextAktion(int row, int aktion);
+
+    OVTable *tabelle() const { return m_tabelle; }
+
+    // For tests of the main window: put a text line into the table (or empty it), and see
+    // the searches, offers, settings refreshes and CSV imports that were asked for.
+    void setPositionenFuerTest(bool vorhanden);
     QStringList suchenFuerTest() const { return m_suchen; }
     QList<int> angeboteFuerTest() const { return m_angebote; }
     int einstellungenAngewendetFuerTest() const { return m_einstellungenAngewendet; }
@@ -53,10 +126,75 @@ signals:
     void connectProblem();
     void schliessen(WidPelkoArtikelAnfrage *anfrage);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void slotArtikelnummer();
+    void slotWarenkorb();
+    void slotBestellen();
+    void slotArtikelLoeschen();
+    void slotValueChanged(int row, int col, const QVariant &value);
+    void slotReturnPressed();
+    void slotContextMenu(int row, int col);
+    void slotSchliessen();
+    void slotVerticalHeaderClicked(int row);
+
 private:
+    class Anfrage;
+    friend class Anfrage;
+
+    // ArtikelAnfrageUmgebung
+    std::optional<QList<TavrinArtikel>> senden(const ArtikelAnfragen &anfragen) override;
+    void verbindungsproblem() override;
+    std::optional<ManuelleAngaben> manuellerArtikel(const QString &suchmuster) override;
+    QList<ArtikelPosition> auswaehlen(const QList<ArtikelPosition> &positionen, const QString &text,
+                                      AuswahlModus modus, int markierterArtikel) override;
+    void keineErsatzartikel(const TavrinArtikel &artikel) override;
+    int zeileMitArtikel(int artikelId) const override;
+    bool erneutAufnehmen(int zeile) override;
+    std::optional<Menge> staffelWaehlen(const TavrinArtikel &artikel) override;
+    int aufnehmen(const ArtikelPosition &position) override;
+    void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) override;
+    void nachAufnahme(int zeile) override;
+
+    bool preiseZeigen() const;
+    // Removes the rows with their groups (the text lines of an article go with it).
+    void zeilenLoeschen(const QList<int> &rows);
+    // Column widths, totals and the deposit column after rows were added.
+    void tabelleAktualisieren();
+    // The totals as they would be with this quantity text in the row (while it is typed).
+    void summenVorschau(int row, const QString &mengeText);
+    void steuerungFreigeben(bool frei);
+    void summenAnzeigen(const Preis &netto, const Preis &brutto);
+
     QString m_name;
+    QMap<int, ArtikelPosition> m_positionen;
+    int m_naechstePosition = 1;
+    int m_naechsteManuelleId = -1;
+    bool m_zurEingabe = false;
+    // Requests of this workspace running (nested calls count).
+    int m_laufend = 0;
+    // Rows were added while a request ran; widths and totals follow at its end.
+    bool m_aktualisierenOffen = false;
+    // The running request has put the focus on a row of the table.
+    bool m_tabelleGewaehlt = false;
+
+    QLineEdit *m_artikelnummer = nullptr;
+    QPushButton *m_suche = nullptr;
+    QRadioButton *m_anfang = nullptr;
+    QRadioButton *m_exakt = nullptr;
     QPushButton *m_schliessen = nullptr;
-    bool m_testPositionen = false;
+    OVTable *m_tabelle = nullptr;
+    QPushButton *m_loeschen = nullptr;
+    QPushButton *m_warenkorb = nullptr;
+    QPushButton *m_bestellen = nullptr;
+    QFrame *m_rahmenNetto = nullptr;
+    QFrame *m_rahmenBrutto = nullptr;
+    QLabel *m_netto = nullptr;
+    QLabel *m_brutto = nullptr;
+
     QStringList m_suchen;
     QList<int> m_angebote;
     int m_einstellungenAngewendet = 0;

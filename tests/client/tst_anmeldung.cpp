@@ -827,13 +827,17 @@ void TestAnmeldung::tabChangeFocusesWorkspace()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const QList<WidPelkoArtikelAnfrage *> articleTabs = window.articleTabList();
 
+    // A workspace hands its focus on to its article number entry.
     tabs(window)->setCurrentIndex(1);
-    QTRY_COMPARE(QApplication::focusWidget(), articleTabs.at(1));
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 child<QLineEdit>(articleTabs.at(1), "Lineed_artikelnummer"));
     tabs(window)->setCurrentIndex(0);
-    QTRY_COMPARE(QApplication::focusWidget(), articleTabs.at(0));
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 child<QLineEdit>(articleTabs.at(0), "Lineed_artikelnummer"));
     // The history tab takes no focus from the main window.
     tabs(window)->setCurrentIndex(2);
-    QVERIFY(!articleTabs.contains(QApplication::focusWidget()));
+    QVERIFY(!articleTabs.at(0)->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(!articleTabs.at(1)->isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestAnmeldung::csvImportGoesToCurrentArticleTab()

@@ -174,6 +174,58 @@ bool OVItemModel::removeRows(int row, int count, const QModelIndex &parent)
     return true;
 }
 
+void OVItemModel::removeRowList(const QList<int> &rows)
+{
+    const int total = rowCount();
+    QList<int> sorted;
+    sorted.reserve(rows.size());
+    for (const int row : rows) {
+        if (row >= 0 && row < total)
+            sorted.append(row);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.isEmpty())
+        return;
+
+    // Runs of adjacent rows, as first row and count.
+    QList<std::pair<int, int>> runs;
+    for (const int row : std::as_const(sorted)) {
+        if (!runs.isEmpty() && runs.last().first + runs.last().second == row)
+            ++runs.last().second;
+        else
+            runs.append({row, 1});
+    }
+    // Each run moves the rows behind it once; beyond a few runs one pass is cheaper.
+    constexpr qsizetype MaxRuns = 8;
+    if (runs.size() <= MaxRuns) {
+        for (auto run = runs.crbegin(); run != runs.crend(); ++run)
+            removeRows(run->first, run->second);
+        return;
+    }
+
+    beginResetModel();
+    std::vector<std::unique_ptr<OVModelRecord>> kept;
+    kept.reserve(m_records.size() - size_t(sorted.size()));
+    QStringList keptHeaders;
+    keptHeaders.reserve(total - sorted.size());
+    qsizetype next = 0;
+    for (int row = 0; row < total; ++row) {
+        if (next < sorted.size() && sorted.at(next) == row) {
+            ++next;
+            continue;
+        }
+        kept.push_back(std::move(m_records[size_t(row)]));
+        if (row < m_rowHeaderTexts.size())
+            keptHeaders.append(m_rowHeaderTexts.at(row));
+    }
+    // Destroying the removed records drops their cell colours.
+    m_records.clear();
+    m_records = std::move(kept);
+    m_rowHeaderTexts = keptHeaders;
+    endResetModel();
+}
+
 bool OVItemModel::removeColumns(int column, int count, const QModelIndex &parent)
 {
     const int columns = columnCount();

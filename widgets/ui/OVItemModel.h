@@ -44,6 +44,10 @@ public:
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool removeColumns(int column, int count, const QModelIndex &parent = QModelIndex()) override;
+    // Removes the rows with these numbers (as they were before the call; repeated and
+    // unknown numbers are ignored) in time linear in the rows of the table: a few runs of
+    // rows are removed run by run, many scattered rows in one pass that resets the model.
+    void removeRowList(const QList<int> &rows);
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Sorts the rows (a stable sort: rows with equal keys keep their order). The column

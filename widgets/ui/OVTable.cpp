@@ -612,20 +612,7 @@ QList<int> OVTable::selectedRows() const
 
 void OVTable::removeRowList(const QList<int> &rows)
 {
-    QList<int> pending = rows;
-    for (qsizetype i = 0; i < pending.size(); ++i) {
-        const int row = pending.at(i);
-        if (row < 0 || row >= rowCount())
-            continue;
-        m_model->removeRows(row, 1);
-        for (qsizetype later = i + 1; later < pending.size(); ++later) {
-            int &other = pending[later];
-            if (other == row)
-                other = -1; // the same row twice: it is gone already
-            else if (other > row)
-                --other;
-        }
-    }
+    m_model->removeRowList(rows);
 }
 
 void OVTable::copyRowsToClipboard(const QList<int> &rows)

@@ -116,7 +116,7 @@ public:
     int selectedRowCount() const;
     // The distinct rows of the selection, ascending.
     QList<int> selectedRows() const;
-    // Removes the rows with these numbers (as they were before the call), in list order.
+    // Removes the rows with these numbers (as they were before the call), in one go.
     void removeRowList(const QList<int> &rows);
     // The header line and the listed rows (visible columns, each cell followed by a tab,
     // each line by a line feed) as the clipboard's text.

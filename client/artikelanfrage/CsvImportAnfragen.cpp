@@ -1,0 +1,164 @@
+#include "CsvImportAnfragen.h"
+
+#include "DateiCSV.h"
+#include "DlgCSVImport.h"
+#include "InfoBox.h"
+#include "PelkoSettings.h"
+#include "Suchtyp.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+const QString Zweck = QStringLiteral("Artikelanfrage");
+
+} // namespace
+
+std::optional<CsvImportAnfragen> CsvImportAnfragen::dialogAusfuehren(QWidget *parent)
+{
+    const QPointer<DlgCSVImport> dialog =
+        new DlgCSVImport({{ZielArtikelnummer, tr("Artikelnummer")},
+                          {ZielHersteller, tr("Hersteller")},
+                          {ZielEan, tr("EAN-Code")},
+                          {ZielMenge, tr("Menge")}},
+                         parent);
+    dialog->setSettings(PelkoSettings::instance()->csvImport(Zweck));
+    const int antwort = dialog->exec();
+    if (!dialog)
+        return std::nullopt;
+    // The dialog goes with this function whatever happens below.
+    const std::unique_ptr<DlgCSVImport> besitz(dialog.data());
+    if (antwort != QDialog::Accepted)
+        return std::nullopt;
+
+    DateiCSV *reader = dialog->reader();
+    // A file that cannot be read is named first: its columns could not be assigned.
+    if (!reader->open()) {
+        QString text = reader->problemText();
+        if (text.isEmpty())
+            text = tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(reader->fileName());
+        InfoBox::critical(text);
+        return std::nullopt;
+    }
+    const QString leer = tr("Die Datei \"%1\" enthält keine Datensätze.").arg(reader->fileName());
+    if (QFileInfo(reader->fileName()).size() == 0) {
+        reader->close();
+        InfoBox::critical(leer);
+        return std::nullopt;
+    }
+    if (!reader->hasMapping(ZielArtikelnummer) && !reader->hasMapping(ZielEan)) {
+        InfoBox::information(tr("Um einen Import aus einer CSV-Datei zu starten, muss entweder "
+                                "die Artikelnummer oder der Barcode zugewiesen werden."));
+        reader->close();
+        return std::nullopt;
+    }
+    QString fehler;
+    std::optional<CsvImportAnfragen> ergebnis = lesen(*reader, &fehler);
+    reader->close();
+    if (!ergebnis) {
+        InfoBox::critical(fehler);
+        return std::nullopt;
+    }
+    if (ergebnis->anfragen().anzahl() == 0 && ergebnis->hinweise().isEmpty()) {
+        InfoBox::critical(leer);
+        return std::nullopt;
+    }
+    // Stored once the file was read: the query that follows may outlive the workspace.
+    PelkoSettings::instance()->setCsvImport(Zweck, dialog->settings());
+    return ergebnis;
+}
+
+std::optional<CsvImportAnfragen> CsvImportAnfragen::lesen(DateiCSV &reader, QString *fehler)
+{
+    const int offen = offenesAnfuehrungszeichen(reader);
+    if (offen > 0) {
+        if (fehler)
+            *fehler = tr("In Zeile %1 der Datei \"%2\" fehlt das schließende Anführungszeichen. "
+                         "Die Datei wurde nicht importiert.")
+                          .arg(offen)
+                          .arg(reader.fileName());
+        return std::nullopt;
+    }
+
+    CsvImportAnfragen ergebnis;
+    int zeile = reader.startLine();
+    int id = 0;
+    while (reader.next() == DateiBase::Ergebnis::Datensatz) {
+        ++zeile;
+        const QString nummer = reader.valueFor(ZielArtikelnummer).trimmed();
+        const QString ean = reader.valueFor(ZielEan).trimmed();
+        const QString hersteller = reader.valueFor(ZielHersteller).trimmed();
+        const QString mengeText = reader.valueFor(ZielMenge).trimmed();
+        if (nummer.isEmpty() && ean.isEmpty()) {
+            // A blank line says nothing; a line with other data is worth a note.
+            if (!reader.record().join(QString()).trimmed().isEmpty())
+                ergebnis.m_hinweise.append(
+                    {zeile, tr("weder Artikelnummer noch EAN-Code, nicht gesucht")});
+            continue;
+        }
+        Menge menge = Menge::fromText(mengeText, Menge::Stueck);
+        if (!menge.isValid() || menge.value() < 0) {
+            if (!mengeText.isEmpty())
+                ergebnis.m_hinweise.append(
+                    {zeile,
+                     tr("Menge \"%1\" nicht lesbar, die Verkaufseinheit gilt").arg(mengeText)});
+            menge = Menge(Menge::Stueck);
+        }
+        ergebnis.m_anfragen.hinzufuegen(id, Suchtyp::Exaktsuche);
+        ergebnis.m_anfragen.setSuchmuster(id, nummer);
+        ergebnis.m_anfragen.setBarcode(id, ean);
+        ergebnis.m_anfragen.setHersteller(id, hersteller);
+        ergebnis.m_anfragen.setMenge(id, menge);
+        ergebnis.m_zeilen.insert(id, zeile);
+        ++id;
+    }
+    return ergebnis;
+}
+
+QString CsvImportAnfragen::suchtext(int id) const
+{
+    const QString nummer = m_anfragen.suchmuster(id);
+    const QString ean = m_anfragen.barcode(id);
+    if (ean.isEmpty())
+        return nummer;
+    if (nummer.isEmpty())
+        return tr("EAN %1").arg(ean);
+    return tr("%1 (EAN %2)").arg(nummer, ean);
+}
+
+int CsvImportAnfragen::offenesAnfuehrungszeichen(const DateiCSV &reader)
+{
+    const QString quote = reader.quote();
+    if (quote.isEmpty() || quote.front().unicode() > 0x7f)
+        return 0;
+    const char anfuehrung = char(quote.front().unicode());
+    const QString escape = reader.escape();
+    const char maskierung =
+        escape.isEmpty() || escape.front().unicode() > 0x7f ? '\0' : char(escape.front().unicode());
+
+    QFile datei(reader.fileName());
+    if (!datei.open(QIODevice::ReadOnly))
+        return 0;
+    int zeile = 0;
+    while (!datei.atEnd()) {
+        const QByteArray bytes = datei.readLine(DateiCSV::MaxLineBytes);
+        ++zeile;
+        if (zeile <= reader.startLine())
+            continue;
+        bool innen = false;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const char c = bytes.at(i);
+            if (maskierung != '\0' && c == maskierung && maskierung != anfuehrung) {
+                ++i;
+                continue;
+            }
+            if (c == anfuehrung)
+                innen = !innen;
+        }
+        if (innen)
+            return zeile;
+    }
+    return 0;
+}
