@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -175,7 +176,8 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     m_tabelle->horizontalHeader()->setStretchLastSection(true);
-    m_tabelle->resizeColumnsToContents();
+    m_tabelle->setTextElideMode(Qt::ElideRight);
+    spaltenAnpassen();
     m_tabelle->installEventFilter(this);
     m_tabelle->viewport()->installEventFilter(this);
     m_bestellen->setEnabled(false);
@@ -231,7 +233,7 @@ void WidPelkoArtikelAnfrage::einstellungenAnwenden()
         if (settings->zusatzWaehrungAnzeigen()) {
             m_tabelle->setColumnHidden(SpZusatzwaehrung, false);
             m_tabelle->setHeaderText(SpZusatzwaehrung, settings->zusatzWaehrung());
-            m_tabelle->resizeColumnsToContents();
+            spaltenAnpassen();
         } else {
             m_tabelle->setColumnHidden(SpZusatzwaehrung, true);
         }
@@ -309,10 +311,23 @@ void WidPelkoArtikelAnfrage::positionHinzufuegen(const ArtikelPosition &position
         tabelleAktualisieren();
 }
 
+void WidPelkoArtikelAnfrage::spaltenAnpassen()
+{
+    m_tabelle->resizeColumnsToContents();
+    // Long descriptions and supplier messages are cut (the cell shows "...") rather than
+    // push the prices out of sight.
+    for (const auto &[spalte, breite] :
+         {std::pair{int(SpHersteller), 160}, std::pair{int(SpBeschreibung), 300},
+          std::pair{int(SpExtern), 180}}) {
+        if (m_tabelle->columnWidth(spalte) > breite)
+            m_tabelle->setColumnWidth(spalte, breite);
+    }
+}
+
 void WidPelkoArtikelAnfrage::tabelleAktualisieren()
 {
     m_aktualisierenOffen = false;
-    m_tabelle->resizeColumnsToContents();
+    spaltenAnpassen();
     summenAktualisieren();
     pfandSpalteAktualisieren();
 }
@@ -440,17 +455,25 @@ void WidPelkoArtikelAnfrage::summenAktualisieren()
 void WidPelkoArtikelAnfrage::summenAnzeigen(const Preis &netto, const Preis &brutto)
 {
     PelkoSettings *settings = PelkoSettings::instance();
+    // The boxes grow with their amounts; a cut total would be worse than a moved button.
+    const auto zeigen = [this](QLabel *label, const QString &text) {
+        label->setText(text);
+        label->setMinimumWidth(label->sizeHint().width());
+        // The frame's own layout may never have been activated and then tells nobody.
+        label->parentWidget()->layout()->invalidate();
+        label->parentWidget()->updateGeometry();
+    };
     if (!settings->zusatzWaehrungAnzeigen()) {
-        m_netto->setText(tr("%1 €").arg(netto.toText()));
-        m_brutto->setText(tr("%1 €").arg(brutto.toText()));
+        zeigen(m_netto, tr("%1 €").arg(netto.toText()));
+        zeigen(m_brutto, tr("%1 €").arg(brutto.toText()));
         return;
     }
     const QString waehrung = settings->zusatzWaehrung();
-    m_netto->setText(tr("%1 € (%2 %3)")
-                         .arg(netto.toText(), settings->toExtraCurrency(netto).toText(), waehrung));
-    m_brutto->setText(tr("%1 € (%2 %3, Kurs: %4)")
-                          .arg(brutto.toText(), settings->toExtraCurrency(brutto).toText(),
-                               waehrung, QString::number(settings->zusatzWaehrungsKurs(), 'g', 6)));
+    zeigen(m_netto, tr("%1 € (%2 %3)")
+                        .arg(netto.toText(), settings->toExtraCurrency(netto).toText(), waehrung));
+    zeigen(m_brutto, tr("%1 € (%2 %3, Kurs: %4)")
+                         .arg(brutto.toText(), settings->toExtraCurrency(brutto).toText(), waehrung,
+                              QString::number(settings->zusatzWaehrungsKurs(), 'g', 6)));
 }
 
 void WidPelkoArtikelAnfrage::summenVorschau(int row, const QString &mengeText)

@@ -162,6 +162,8 @@ private:
     bool preiseZeigen() const;
     // Removes the rows with their groups (the text lines of an article go with it).
     void zeilenLoeschen(const QList<int> &rows);
+    // Column widths fitted to the contents, long texts cut.
+    void spaltenAnpassen();
     // Column widths, totals and the deposit column after rows were added.
     void tabelleAktualisieren();
     // The totals as they would be with this quantity text in the row (while it is typed).
