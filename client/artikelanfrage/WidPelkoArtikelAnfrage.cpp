@@ -183,9 +183,12 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
     m_bestellen->setEnabled(false);
     summenAktualisieren();
 
+    // The search runs from the event loop, not inside the key or click handler of a widget
+    // that may be gone (its tab closed) when the request has ended.
     connect(m_artikelnummer, &QLineEdit::returnPressed, this,
-            &WidPelkoArtikelAnfrage::slotArtikelnummer);
-    connect(m_suche, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelnummer);
+            &WidPelkoArtikelAnfrage::slotArtikelnummer, Qt::QueuedConnection);
+    connect(m_suche, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelnummer,
+            Qt::QueuedConnection);
     connect(m_loeschen, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelLoeschen);
     connect(m_warenkorb, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotWarenkorb);
     connect(m_tabelle, &OVTable::contentChanged, this, &WidPelkoArtikelAnfrage::slotValueChanged);
