@@ -68,9 +68,12 @@ public:
     {
         if (!m_workspace || --m_workspace->m_laufend > 0)
             return;
+        const bool zurTabelle = m_workspace->m_tabelleGewaehlt;
         m_workspace->steuerungFreigeben(true);
         if (m_workspace->m_aktualisierenOffen)
             m_workspace->tabelleAktualisieren();
+        if (zurTabelle)
+            m_workspace->zeileWaehlen();
     }
     Q_DISABLE_COPY_MOVE(Anfrage)
 
@@ -213,6 +216,7 @@ WidPelkoArtikelAnfrage::~WidPelkoArtikelAnfrage()
 void WidPelkoArtikelAnfrage::leeren()
 {
     m_tabelle->setRowCount(0);
+    m_artikelZeilen.clear();
     m_bestellen->setEnabled(false);
     summenAktualisieren();
     pfandSpalteAktualisieren();
@@ -341,6 +345,7 @@ void WidPelkoArtikelAnfrage::zeileFuellen(int row, const ArtikelPosition &positi
     m_tabelle->setInteger(row, SpPosition, nummer);
     m_tabelle->setInteger(row, SpReferenz, referenz);
     m_positionen.insert(nummer, position);
+    artikelZaehlen(m_tabelle->integerValue(row, SpArtikelId), -1);
 
     if (istTextzeile(position.zeilentyp())) {
         if (m_tabelle->columnSpan(row, SpArtikelnummer) != TextSpalten)
@@ -357,6 +362,7 @@ void WidPelkoArtikelAnfrage::zeileFuellen(int row, const ArtikelPosition &positi
         m_tabelle->setSpan(row, SpArtikelnummer, 1, 1);
     m_tabelle->setRowHeaderText(row, tr("Artikel"));
     m_tabelle->setInteger(row, SpArtikelId, a.id());
+    artikelZaehlen(a.id(), 1);
     m_tabelle->setString(row, SpArtikelnummer, a.artikelnummer());
     m_tabelle->setString(row, SpBeschreibung, a.beschreibung());
     m_tabelle->setString(row, SpHersteller, a.hersteller());
@@ -639,6 +645,8 @@ void WidPelkoArtikelAnfrage::zeilenLoeschen(const QList<int> &rows)
     }
     std::sort(weg.begin(), weg.end());
     weg.erase(std::unique(weg.begin(), weg.end()), weg.end());
+    for (const int row : std::as_const(weg))
+        artikelZaehlen(m_tabelle->integerValue(row, SpArtikelId), -1);
     m_tabelle->removeRowList(weg);
     m_tabelle->clearSpans();
     textzeilenSpannen();
@@ -943,8 +951,22 @@ void WidPelkoArtikelAnfrage::keineErsatzartikel(const TavrinArtikel &artikel)
             .arg(artikel.artikelnummer().toHtmlEscaped(), artikel.beschreibung().toHtmlEscaped()));
 }
 
+void WidPelkoArtikelAnfrage::artikelZaehlen(int artikelId, int anzahl)
+{
+    if (artikelId == 0)
+        return;
+    const int neu = m_artikelZeilen.value(artikelId) + anzahl;
+    if (neu > 0)
+        m_artikelZeilen.insert(artikelId, neu);
+    else
+        m_artikelZeilen.remove(artikelId);
+}
+
 int WidPelkoArtikelAnfrage::zeileMitArtikel(int artikelId) const
 {
+    // Most articles of a large query are new to the table: no row to look for.
+    if (!m_artikelZeilen.contains(artikelId))
+        return -1;
     for (int row = 0; row < m_tabelle->rowCount(); ++row) {
         if (m_tabelle->integerValue(row, SpArtikelId) == artikelId &&
             m_positionen.contains(m_tabelle->integerValue(row, SpPosition)) &&
@@ -993,9 +1015,17 @@ void WidPelkoArtikelAnfrage::nachAufnahme(int zeile)
 {
     m_artikelnummer->clear();
     m_zurEingabe = true;
+    // Made current when the request ends: a query of a thousand searches would otherwise
+    // scroll and lay the table out a thousand times.
     m_tabelleGewaehlt = true;
+    m_fokusZeile = zeile;
+}
+
+void WidPelkoArtikelAnfrage::zeileWaehlen()
+{
+    m_tabelleGewaehlt = false;
     m_tabelle->clearSelection();
-    m_tabelle->setCurrentCell(zeile, SpMenge);
+    m_tabelle->setCurrentCell(m_fokusZeile, SpMenge);
     m_tabelle->setFocus();
 }
 
