@@ -1,13 +1,11 @@
 // The article request workspace with large orders, in one run:
 //  1. One query of 1,000 searches, each finding one article, turned into 1,000 rows. The
 //     client's time (sending, reading, rows, totals) is set against the reference server's
-//     own time for the same request (its article query handler, timed inside the server,
-//     which runs in this process on a loopback address). Goal: the client's share of the
-//     whole at most half.
+//     own time for the same request (the duration it logs; the server program runs on its
+//     own on a loopback address). Goal: the client's share of the whole at most half.
 //  2. Removing every other row of 1,000 rows against removing every other row of 500: the
 //     time of a linear removal doubles (ratio about 2); a quadratic one quadruples.
 
-#include "ArticleQueryHandler.h"
 #include "ArtikelAnfragen.h"
 #include "Catalogue.h"
 #include "DemoData.h"
@@ -15,22 +13,22 @@
 #include "OVTable.h"
 #include "PelkoConnector.h"
 #include "PelkoSettings.h"
-#include "RecordQueryHandler.h"
-#include "RecordStore.h"
 #include "ShopDatabase.h"
-#include "ShopServer.h"
+#include "ShopServerProcess.h"
 #include "Suchtyp.h"
+#include "TavrinArtikel.h"
+#include "TavrinMessage.h"
 #include "WidPelkoArtikelAnfrage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -123,40 +121,36 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     const QString host = qEnvironmentVariableIsEmpty("PELKO_BENCH_HOST")
-                             ? QStringLiteral("127.0.0.251")
+                             ? QStringLiteral("127.0.0.247")
                              : qEnvironmentVariable("PELKO_BENCH_HOST");
     const int rounds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
 
-    ShopDatabase database(home.filePath(QStringLiteral("shop.sqlite")));
-    QString error;
-    if (!database.open(&error) || !DemoData::fill(database) ||
-        !katalogFuellen(database.connection())) {
-        std::fprintf(stderr, "database: %s\n", qPrintable(error));
+    // The demo database with the bench articles, served by the reference server program on
+    // its own, as a dealer runs it; it logs its own time for every request.
+    const QString databasePath = home.filePath(QStringLiteral("shop.sqlite"));
+    {
+        ShopDatabase database(databasePath);
+        QString error;
+        if (!database.open(&error) || !DemoData::fill(database) ||
+            !katalogFuellen(database.connection())) {
+            std::fprintf(stderr, "database: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    ShopServerProcess server;
+    server.setAddress(host);
+    server.setDatabasePath(databasePath);
+    if (!server.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
         return 1;
     }
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type != QtInfoMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    ShopServerOptions options;
-    options.address = QHostAddress(host);
-    Catalogue catalogue(database.connection());
-    RecordStore records(database.connection());
-    ShopServer server(database, options);
-    const ArticleQueryHandler handler(catalogue, ArticleQueryHandler::Limits());
-    std::atomic<qint64> serverNs{0};
-    server.registerHandler(QStringLiteral("artikelanfrage"), [&](const ShopRequest &request) {
-        QElapsedTimer timer;
-        timer.start();
-        ShopAnswer answer = handler(request);
-        serverNs += timer.nsecsElapsed();
-        return answer;
-    });
-    server.registerHandler(QStringLiteral("auftragsanfrage"), RecordQueryHandler(records));
-    if (!server.listen(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    // The server's own time of its last request, from its log line ("dauer=12ms").
+    const auto serverZeit = [&server] {
+        const QString line = server.logLines().value(server.logLines().size() - 1);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("dauer=(\\d+)ms")).match(line);
+        return match.hasMatch() ? match.captured(1).toDouble() : -1.0;
+    };
 
     PelkoSettings *settings = PelkoSettings::instance();
     settings->setSecretStore(std::make_unique<MemorySecretStore>());
@@ -175,33 +169,50 @@ int main(int argc, char *argv[])
     QList<double> ganzMs;
     QList<double> serverMs;
     QList<double> clientMs;
+    QList<double> sendenMs;
     for (int round = 0; round <= rounds; ++round) {
         WidPelkoArtikelAnfrage w(QStringLiteral("Bench"), nullptr);
         w.resize(1200, 700);
         w.show();
-        serverNs = 0;
+        const qsizetype zeilenVorher = server.logLines().size();
         QElapsedTimer timer;
         timer.start();
         w.anfrageAusfuehren(anfragen);
         const double ganz = timer.nsecsElapsed() / 1e6;
+        for (int i = 0; i < 400 && server.logLines().size() <= zeilenVorher; ++i)
+            QTest::qWait(5);
+        const double server = serverZeit();
         if (w.tabelle()->rowCount() != Artikel) {
             std::fprintf(stderr, "the query gave %d rows, not %d\n", w.tabelle()->rowCount(),
                          Artikel);
             return 1;
         }
+        // The same request through a bare connector: server, transport and reading the answer.
+        timer.start();
+        {
+            TavrinMessage request;
+            request.setContent(anfragen.toDocument());
+            PelkoConnector connector(request);
+            if (!connector.send(TavrinRequestType::Artikelanfrage) ||
+                artikelAusAntwort(connector.response().content()).size() != Artikel)
+                return 1;
+        }
+        const double senden = timer.nsecsElapsed() / 1e6;
         // The first round warms up (log-on hash, statement caches).
         if (round == 0)
             continue;
+        sendenMs.append(senden);
         ganzMs.append(ganz);
-        serverMs.append(serverNs / 1e6);
-        clientMs.append(ganz - serverNs / 1e6);
+        serverMs.append(server);
+        clientMs.append(ganz - server);
     }
     const double ganz = median(ganzMs);
     const double client = median(clientMs);
-    std::printf("one query of %d searches into %d rows: %d rounds, server in process on %s\n",
-                Artikel, Artikel, rounds, qPrintable(host));
+    std::printf("one query of %d searches into %d rows: %d rounds, server program on %s\n", Artikel,
+                Artikel, rounds, qPrintable(host));
     std::printf("whole request                   median %9.3f ms\n", ganz);
     std::printf("server's own time               median %9.3f ms\n", median(serverMs));
+    std::printf("of it sending and reading alone median %9.3f ms\n", median(sendenMs));
     std::printf("client (whole less server)      median %9.3f ms\n", client);
     std::printf("client's share of the whole            %9.2f (goal <= 0.50)\n",
                 ganz > 0 ? client / ganz : 0.0);

@@ -74,6 +74,81 @@ Version %1</translation>
     </message>
 </context>
 <context>
+    <name>DlgPelkoArtikelAuswahl</name>
+    <message>
+        <source>Artikelauswahl</source>
+        <translation>Article choice</translation>
+    </message>
+    <message>
+        <source>Mehrfachauswahl</source>
+        <translation>Multiple selection</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>ArtikelID</source>
+        <translation>Article ID</translation>
+    </message>
+    <message>
+        <source>Artikelnummer</source>
+        <translation>Article number</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Hersteller</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Extern</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>Bestand</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Ersatzbestand</source>
+        <translation>Replacement stock</translation>
+    </message>
+    <message>
+        <source>Preis</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>Lieferhinweis</source>
+        <translation>Delivery note</translation>
+    </message>
+    <message>
+        <source>Es wurden mehrere Artikelnummern gefunden, die mit %1 beginnen.</source>
+        <translation>Several article numbers starting with %1 were found.</translation>
+    </message>
+    <message>
+        <source>Es wurden Ersatzartikel zu %1 gefunden:</source>
+        <translation>Replacement articles for %1 were found:</translation>
+    </message>
+    <message>
+        <source>Ersatzartikelauswahl</source>
+        <translation>Replacement article choice</translation>
+    </message>
+    <message>
+        <source>Es wurden Zusatzartikel für %1 gefunden:</source>
+        <translation>Additional articles for %1 were found:</translation>
+    </message>
+    <message>
+        <source>Zusatzartikelauswahl</source>
+        <translation>Additional article choice</translation>
+    </message>
+</context>
+<context>
     <name>DlgPelkoEinstellungen</name>
     <message>
         <source>Standardprofil</source>
@@ -202,6 +277,72 @@ Version %1</translation>
     <message>
         <source>Die Kundennummer ist zu groß; sie darf höchstens %1 lauten.</source>
         <translation>The customer number is too large; it can be at most %1.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgPelkoManuellerArtikel</name>
+    <message>
+        <source>Artikelanfrage</source>
+        <translation>Article request</translation>
+    </message>
+    <message>
+        <source>Sie können aber mit ein paar Angaben zu diesem Artikel dennoch eine Anfrage starten.</source>
+        <translation>You can still request it by giving a few details about this article.</translation>
+    </message>
+    <message>
+        <source>Artikelnummer:</source>
+        <translation>Article number:</translation>
+    </message>
+    <message>
+        <source>Hersteller:</source>
+        <translation>Manufacturer:</translation>
+    </message>
+    <message>
+        <source>Beschreibung:</source>
+        <translation>Description:</translation>
+    </message>
+    <message>
+        <source>Hinweis:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DlgPelkoStaffelInfo</name>
+    <message>
+        <source>Staffelinformation</source>
+        <translation>Price tiers</translation>
+    </message>
+    <message>
+        <source>Artikelnummer</source>
+        <translation>Article number</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Menge</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Preis</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -594,6 +735,198 @@ Version %1</translation>
     <message>
         <source>S&amp;chließen</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Referenz&amp;nummer:</source>
+        <translation>Reference &amp;number:</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>Anfangssuche</source>
+        <translation>Prefix search</translation>
+    </message>
+    <message>
+        <source>Exakte Suche</source>
+        <translation>Exact search</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>&amp;TecDoc-Warenkorb...</source>
+        <translation>&amp;TecDoc cart...</translation>
+    </message>
+    <message>
+        <source>&amp;Anfrage senden...</source>
+        <translation>&amp;Send request...</translation>
+    </message>
+    <message>
+        <source>Netto:</source>
+        <translation>Net:</translation>
+    </message>
+    <message>
+        <source>Brutto:</source>
+        <translation>Gross:</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>ReferenzPosition</source>
+        <translation>Reference position</translation>
+    </message>
+    <message>
+        <source>ArtikelID</source>
+        <translation>Article ID</translation>
+    </message>
+    <message>
+        <source>Artikelnummer</source>
+        <translation>Article number</translation>
+    </message>
+    <message>
+        <source>Hersteller</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Menge</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Bestellt</source>
+        <translation>Ordered</translation>
+    </message>
+    <message>
+        <source>Extern</source>
+        <translation>External</translation>
+    </message>
+    <message>
+        <source>Bestand</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Ersatzbestand</source>
+        <translation>Replacement stock</translation>
+    </message>
+    <message>
+        <source>Listenpreis</source>
+        <translation>List price</translation>
+    </message>
+    <message>
+        <source>Einzelpreis</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>Pfand</source>
+        <translation>Deposit</translation>
+    </message>
+    <message>
+        <source>Inkl</source>
+        <translation>Incl. VAT</translation>
+    </message>
+    <message>
+        <source>Anfrage für unbekannten Artikel: %1</source>
+        <translation>Request for unknown article: %1</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Artikel</source>
+        <translation>Article</translation>
+    </message>
+    <message>
+        <source>verfügbar</source>
+        <translation>available</translation>
+    </message>
+    <message>
+        <source>%1 €</source>
+        <translation>€%1</translation>
+    </message>
+    <message>
+        <source>%1 € (%2 %3)</source>
+        <translation>€%1 (%2 %3)</translation>
+    </message>
+    <message>
+        <source>%1 € (%2 %3, Kurs: %4)</source>
+        <translation>€%1 (%2 %3, rate: %4)</translation>
+    </message>
+    <message>
+        <source>Information zum Artikel %1:&lt;br&gt;%2</source>
+        <translation>Information on the article %1:&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Bei diesem Artikel kann nur ein Vielfaches von %1 bestellt werden.</source>
+        <translation>This article can only be ordered in multiples of %1.</translation>
+    </message>
+    <message>
+        <source>Es ist keine Zeile zum Löschen markiert.</source>
+        <translation>No row is selected for deletion.</translation>
+    </message>
+    <message>
+        <source>Ersatzartikel...</source>
+        <translation>Replacement articles...</translation>
+    </message>
+    <message>
+        <source>Staffelinformation...</source>
+        <translation>Price tiers...</translation>
+    </message>
+    <message>
+        <source>Lieferinformation anzeigen...</source>
+        <translation>Show delivery information...</translation>
+    </message>
+    <message>
+        <source>Textzeile einfügen</source>
+        <translation>Insert text line</translation>
+    </message>
+    <message>
+        <source>Zeile entfernen</source>
+        <translation>Remove row</translation>
+    </message>
+    <message>
+        <source>Es befinden sich noch Positionen im Warenkorb.</source>
+        <translation>There are still positions in the basket.</translation>
+    </message>
+    <message>
+        <source>&amp;Verwerfen</source>
+        <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Suchmuster für eine Artikelnummer angegeben.</source>
+        <translation>No search pattern for an article number was given.</translation>
+    </message>
+    <message>
+        <source>Es konnte kein Artikel mit der Artikelnummer &quot;%1&quot; gefunden werden.</source>
+        <translation>No article with the article number &quot;%1&quot; could be found.</translation>
+    </message>
+    <message>
+        <source>Für den Artikel &quot;%1&quot; (%2) sind keine Ersatzartikel hinterlegt.</source>
+        <translation>There are no replacement articles for the article &quot;%1&quot; (%2).</translation>
+    </message>
+    <message>
+        <source>Der selbe Artikel befindet sich bereits in Zeile %1. Soll der Artikel erneut aufgenommen werden?</source>
+        <translation>The same article is already in row %1. Add the article again?</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
     </message>
 </context>
 </TS>

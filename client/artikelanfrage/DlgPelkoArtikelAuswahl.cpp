@@ -7,10 +7,15 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
 
 DlgPelkoArtikelAuswahl::DlgPelkoArtikelAuswahl(const QList<ArtikelPosition> &positionen,
                                                const QString &text, AuswahlModus modus,
@@ -111,6 +116,13 @@ DlgPelkoArtikelAuswahl::DlgPelkoArtikelAuswahl(const QList<ArtikelPosition> &pos
     m_tabelle->sort(SpBestand, Qt::DescendingOrder);
     m_tabelle->setCurrentCell(0, SpArtikelnummer);
     m_tabelle->resizeColumnsToContents();
+    // Long texts are cut rather than push stock and price out of sight.
+    for (const auto &[spalte, breite] :
+         {std::pair{int(SpBeschreibung), 260}, std::pair{int(SpHersteller), 140},
+          std::pair{int(SpExtern), 160}, std::pair{int(SpLieferhinweis), 240}}) {
+        if (m_tabelle->columnWidth(spalte) > breite)
+            m_tabelle->setColumnWidth(spalte, breite);
+    }
 
     switch (modus) {
     case AuswahlModus::MehrereTreffer:
@@ -140,6 +152,18 @@ DlgPelkoArtikelAuswahl::DlgPelkoArtikelAuswahl(const QList<ArtikelPosition> &pos
     }
     if (!config.verkaufspreisAnzeige())
         m_tabelle->setColumnHidden(SpPreis, true);
+
+    // Wider than its start size when stock and price would otherwise need scrolling, as far
+    // as the screen allows.
+    int breite = 2 * m_tabelle->frameWidth() + m_tabelle->verticalScrollBar()->sizeHint().width();
+    for (int spalte = 0; spalte < m_tabelle->columnCount(); ++spalte) {
+        if (!m_tabelle->isColumnHidden(spalte))
+            breite += m_tabelle->columnWidth(spalte);
+    }
+    breite += grid->contentsMargins().left() + grid->contentsMargins().right();
+    const QScreen *bildschirm = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int verfuegbar = bildschirm ? bildschirm->availableGeometry().width() - 40 : breite;
+    resize(std::clamp(breite, width(), std::max(width(), verfuegbar)), height());
 
     connect(m_ok, &QPushButton::clicked, this, &DlgPelkoArtikelAuswahl::slotOK);
     connect(m_abbrechen, &QPushButton::clicked, this, &DlgPelkoArtikelAuswahl::slotAbbrechen);

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 DlgPelkoStaffelInfo::DlgPelkoStaffelInfo(const TavrinArtikel &artikel, QWidget *parent)
     : QDialog(parent)
 {
@@ -50,6 +52,8 @@ DlgPelkoStaffelInfo::DlgPelkoStaffelInfo(const TavrinArtikel &artikel, QWidget *
     }
     m_staffeln->resizeColumnToContents(0);
     m_staffeln->resizeColumnToContents(1);
+    // Quantity and price share the width.
+    m_staffeln->setColumnWidth(0, std::max(m_staffeln->columnWidth(0), 140));
     if (m_staffeln->topLevelItemCount() > 0)
         m_staffeln->setCurrentItem(m_staffeln->topLevelItem(0));
     m_staffeln->setFocus();

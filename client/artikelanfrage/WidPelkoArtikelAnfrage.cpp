@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -70,9 +71,12 @@ public:
     {
         if (!m_workspace || --m_workspace->m_laufend > 0)
             return;
+        const bool zurTabelle = m_workspace->m_tabelleGewaehlt;
         m_workspace->steuerungFreigeben(true);
         if (m_workspace->m_aktualisierenOffen)
             m_workspace->tabelleAktualisieren();
+        if (zurTabelle)
+            m_workspace->zeileWaehlen();
     }
     Q_DISABLE_COPY_MOVE(Anfrage)
 
@@ -178,15 +182,19 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     m_tabelle->horizontalHeader()->setStretchLastSection(true);
-    m_tabelle->resizeColumnsToContents();
+    m_tabelle->setTextElideMode(Qt::ElideRight);
+    spaltenAnpassen();
     m_tabelle->installEventFilter(this);
     m_tabelle->viewport()->installEventFilter(this);
     m_bestellen->setEnabled(false);
     summenAktualisieren();
 
+    // The search runs from the event loop, not inside the key or click handler of a widget
+    // that may be gone (its tab closed) when the request has ended.
     connect(m_artikelnummer, &QLineEdit::returnPressed, this,
-            &WidPelkoArtikelAnfrage::slotArtikelnummer);
-    connect(m_suche, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelnummer);
+            &WidPelkoArtikelAnfrage::slotArtikelnummer, Qt::QueuedConnection);
+    connect(m_suche, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelnummer,
+            Qt::QueuedConnection);
     connect(m_loeschen, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotArtikelLoeschen);
     connect(m_warenkorb, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotWarenkorb);
     connect(m_tabelle, &OVTable::contentChanged, this, &WidPelkoArtikelAnfrage::slotValueChanged);
@@ -211,6 +219,7 @@ WidPelkoArtikelAnfrage::~WidPelkoArtikelAnfrage()
 void WidPelkoArtikelAnfrage::leeren()
 {
     m_tabelle->setRowCount(0);
+    m_artikelZeilen.clear();
     m_bestellen->setEnabled(false);
     summenAktualisieren();
     pfandSpalteAktualisieren();
@@ -234,7 +243,7 @@ void WidPelkoArtikelAnfrage::einstellungenAnwenden()
         if (settings->zusatzWaehrungAnzeigen()) {
             m_tabelle->setColumnHidden(SpZusatzwaehrung, false);
             m_tabelle->setHeaderText(SpZusatzwaehrung, settings->zusatzWaehrung());
-            m_tabelle->resizeColumnsToContents();
+            spaltenAnpassen();
         } else {
             m_tabelle->setColumnHidden(SpZusatzwaehrung, true);
         }
@@ -312,10 +321,23 @@ void WidPelkoArtikelAnfrage::positionHinzufuegen(const ArtikelPosition &position
         tabelleAktualisieren();
 }
 
+void WidPelkoArtikelAnfrage::spaltenAnpassen()
+{
+    m_tabelle->resizeColumnsToContents();
+    // Long descriptions and supplier messages are cut (the cell shows "...") rather than
+    // push the prices out of sight.
+    for (const auto &[spalte, breite] :
+         {std::pair{int(SpHersteller), 160}, std::pair{int(SpBeschreibung), 300},
+          std::pair{int(SpExtern), 180}}) {
+        if (m_tabelle->columnWidth(spalte) > breite)
+            m_tabelle->setColumnWidth(spalte, breite);
+    }
+}
+
 void WidPelkoArtikelAnfrage::tabelleAktualisieren()
 {
     m_aktualisierenOffen = false;
-    m_tabelle->resizeColumnsToContents();
+    spaltenAnpassen();
     summenAktualisieren();
     pfandSpalteAktualisieren();
 }
@@ -326,6 +348,7 @@ void WidPelkoArtikelAnfrage::zeileFuellen(int row, const ArtikelPosition &positi
     m_tabelle->setInteger(row, SpPosition, nummer);
     m_tabelle->setInteger(row, SpReferenz, referenz);
     m_positionen.insert(nummer, position);
+    artikelZaehlen(m_tabelle->integerValue(row, SpArtikelId), -1);
 
     if (istTextzeile(position.zeilentyp())) {
         if (m_tabelle->columnSpan(row, SpArtikelnummer) != TextSpalten)
@@ -342,6 +365,7 @@ void WidPelkoArtikelAnfrage::zeileFuellen(int row, const ArtikelPosition &positi
         m_tabelle->setSpan(row, SpArtikelnummer, 1, 1);
     m_tabelle->setRowHeaderText(row, tr("Artikel"));
     m_tabelle->setInteger(row, SpArtikelId, a.id());
+    artikelZaehlen(a.id(), 1);
     m_tabelle->setString(row, SpArtikelnummer, a.artikelnummer());
     m_tabelle->setString(row, SpBeschreibung, a.beschreibung());
     m_tabelle->setString(row, SpHersteller, a.hersteller());
@@ -443,17 +467,25 @@ void WidPelkoArtikelAnfrage::summenAktualisieren()
 void WidPelkoArtikelAnfrage::summenAnzeigen(const Preis &netto, const Preis &brutto)
 {
     PelkoSettings *settings = PelkoSettings::instance();
+    // The boxes grow with their amounts; a cut total would be worse than a moved button.
+    const auto zeigen = [this](QLabel *label, const QString &text) {
+        label->setText(text);
+        label->setMinimumWidth(label->sizeHint().width());
+        // The frame's own layout may never have been activated and then tells nobody.
+        label->parentWidget()->layout()->invalidate();
+        label->parentWidget()->updateGeometry();
+    };
     if (!settings->zusatzWaehrungAnzeigen()) {
-        m_netto->setText(tr("%1 €").arg(netto.toText()));
-        m_brutto->setText(tr("%1 €").arg(brutto.toText()));
+        zeigen(m_netto, tr("%1 €").arg(netto.toText()));
+        zeigen(m_brutto, tr("%1 €").arg(brutto.toText()));
         return;
     }
     const QString waehrung = settings->zusatzWaehrung();
-    m_netto->setText(tr("%1 € (%2 %3)")
-                         .arg(netto.toText(), settings->toExtraCurrency(netto).toText(), waehrung));
-    m_brutto->setText(tr("%1 € (%2 %3, Kurs: %4)")
-                          .arg(brutto.toText(), settings->toExtraCurrency(brutto).toText(),
-                               waehrung, QString::number(settings->zusatzWaehrungsKurs(), 'g', 6)));
+    zeigen(m_netto, tr("%1 € (%2 %3)")
+                        .arg(netto.toText(), settings->toExtraCurrency(netto).toText(), waehrung));
+    zeigen(m_brutto, tr("%1 € (%2 %3, Kurs: %4)")
+                         .arg(brutto.toText(), settings->toExtraCurrency(brutto).toText(), waehrung,
+                              QString::number(settings->zusatzWaehrungsKurs(), 'g', 6)));
 }
 
 void WidPelkoArtikelAnfrage::summenVorschau(int row, const QString &mengeText)
@@ -616,6 +648,8 @@ void WidPelkoArtikelAnfrage::zeilenLoeschen(const QList<int> &rows)
     }
     std::sort(weg.begin(), weg.end());
     weg.erase(std::unique(weg.begin(), weg.end()), weg.end());
+    for (const int row : std::as_const(weg))
+        artikelZaehlen(m_tabelle->integerValue(row, SpArtikelId), -1);
     m_tabelle->removeRowList(weg);
     m_tabelle->clearSpans();
     textzeilenSpannen();
@@ -944,8 +978,22 @@ void WidPelkoArtikelAnfrage::keineErsatzartikel(const TavrinArtikel &artikel)
             .arg(artikel.artikelnummer().toHtmlEscaped(), artikel.beschreibung().toHtmlEscaped()));
 }
 
+void WidPelkoArtikelAnfrage::artikelZaehlen(int artikelId, int anzahl)
+{
+    if (artikelId == 0)
+        return;
+    const int neu = m_artikelZeilen.value(artikelId) + anzahl;
+    if (neu > 0)
+        m_artikelZeilen.insert(artikelId, neu);
+    else
+        m_artikelZeilen.remove(artikelId);
+}
+
 int WidPelkoArtikelAnfrage::zeileMitArtikel(int artikelId) const
 {
+    // Most articles of a large query are new to the table: no row to look for.
+    if (!m_artikelZeilen.contains(artikelId))
+        return -1;
     for (int row = 0; row < m_tabelle->rowCount(); ++row) {
         if (m_tabelle->integerValue(row, SpArtikelId) == artikelId &&
             m_positionen.contains(m_tabelle->integerValue(row, SpPosition)) &&
@@ -994,9 +1042,17 @@ void WidPelkoArtikelAnfrage::nachAufnahme(int zeile)
 {
     m_artikelnummer->clear();
     m_zurEingabe = true;
+    // Made current when the request ends: a query of a thousand searches would otherwise
+    // scroll and lay the table out a thousand times.
     m_tabelleGewaehlt = true;
+    m_fokusZeile = zeile;
+}
+
+void WidPelkoArtikelAnfrage::zeileWaehlen()
+{
+    m_tabelleGewaehlt = false;
     m_tabelle->clearSelection();
-    m_tabelle->setCurrentCell(zeile, SpMenge);
+    m_tabelle->setCurrentCell(m_fokusZeile, SpMenge);
     m_tabelle->setFocus();
 }
 

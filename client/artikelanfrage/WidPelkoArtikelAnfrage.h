@@ -5,6 +5,7 @@
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -162,15 +163,24 @@ private:
     bool preiseZeigen() const;
     // Removes the rows with their groups (the text lines of an article go with it).
     void zeilenLoeschen(const QList<int> &rows);
+    // Column widths fitted to the contents, long texts cut.
+    void spaltenAnpassen();
     // Column widths, totals and the deposit column after rows were added.
     void tabelleAktualisieren();
     // The totals as they would be with this quantity text in the row (while it is typed).
     void summenVorschau(int row, const QString &mengeText);
     void steuerungFreigeben(bool frei);
+    // Makes the quantity cell of the row the request ended on current and focuses the table.
+    void zeileWaehlen();
+    // Keeps the number of rows per article key.
+    void artikelZaehlen(int artikelId, int anzahl);
     void summenAnzeigen(const Preis &netto, const Preis &brutto);
 
     QString m_name;
     QMap<int, ArtikelPosition> m_positionen;
+    // Article key -> number of rows showing it, so that a large query need not scan the
+    // table for duplicates of every article.
+    QHash<int, int> m_artikelZeilen;
     int m_naechstePosition = 1;
     int m_naechsteManuelleId = -1;
     bool m_zurEingabe = false;
@@ -178,8 +188,10 @@ private:
     int m_laufend = 0;
     // Rows were added while a request ran; widths and totals follow at its end.
     bool m_aktualisierenOffen = false;
-    // The running request has put the focus on a row of the table.
+    // The running request has added rows; the quantity cell of this row becomes current at
+    // its end.
     bool m_tabelleGewaehlt = false;
+    int m_fokusZeile = 0;
 
     QLineEdit *m_artikelnummer = nullptr;
     QPushButton *m_suche = nullptr;

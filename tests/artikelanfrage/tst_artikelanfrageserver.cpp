@@ -24,10 +24,12 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -96,6 +98,7 @@ private slots:
     void nothingFoundOpensTheManualArticleDialog();
     void controlsAreDisabledWhileARequestRuns();
     void failedRequestReportsAConnectionProblem();
+    void workspaceDestroyedDuringARequest();
 
 private:
     // Types the text into the entry and presses Return.
@@ -164,6 +167,8 @@ void TestArtikelAnfrageServer::suchen(const QString &text, bool exakt)
     entry->selectAll();
     QTest::keyClicks(entry, text);
     QTest::keyClick(entry, Qt::Key_Return);
+    // The search starts from the event loop and runs to its end there.
+    QCoreApplication::processEvents();
 }
 
 const TavrinArtikel *
@@ -541,6 +546,26 @@ void TestArtikelAnfrageServer::failedRequestReportsAConnectionProblem()
     QVERIFY(answers.allAnswered());
     QCOMPARE(problem.count(), 1);
     QCOMPARE(m_t->rowCount(), 0);
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+void TestArtikelAnfrageServer::workspaceDestroyedDuringARequest()
+{
+    // The server answers late; the tab goes away (closed, or the program quits) meanwhile.
+    m_server.stop();
+    QVERIFY2(m_server.start({QStringLiteral("--delay"), QStringLiteral("1500")}),
+             qPrintable(m_server.errorString()));
+    const QPointer<W> workspace = m_w;
+    QTimer::singleShot(300, m_w, [this] {
+        QVERIFY(m_w->anfrageLaeuft());
+        delete m_w;
+        m_w = nullptr;
+    });
+    DialogAnswerer noBox;
+    suchen(QStringLiteral("OF-1001"));
+    QVERIFY(!workspace);
+    QVERIFY(noBox.allAnswered());
+    m_server.stop();
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 }
 

@@ -111,8 +111,11 @@ void TestWidPelkoArtikelAnfrage::init()
     m_w->einstellungenAnwenden();
     m_t = m_w->tabelle();
     m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w));
     QApplication::setActiveWindow(m_w);
-    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    // Without a window manager (pictures under Xvfb) a window need not become active.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QVERIFY(QTest::qWaitForWindowActive(m_w));
 }
 
 void TestWidPelkoArtikelAnfrage::cleanup()
