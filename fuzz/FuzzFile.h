@@ -11,9 +11,8 @@
 // folder in memory when there is one.
 inline QString fuzzFile(const QString &name, const QByteArray &bytes)
 {
-    static const QString folder = QDir(QStringLiteral("/dev/shm")).exists()
-                                      ? QStringLiteral("/dev/shm")
-                                      : QDir::tempPath();
+    static const QString folder =
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     const QString path = QStringLiteral("%1/pelko-fuzz-%2-%3").arg(folder).arg(getpid()).arg(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
