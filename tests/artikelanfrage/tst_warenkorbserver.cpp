@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,7 @@ private slots:
     void cartBecomesRowsThroughTheQueryFlow_data();
     void cartBecomesRowsThroughTheQueryFlow();
     void failedRequestKeepsTheCart();
+    void cartThatCannotBeEmptiedIsReported();
     void missingOrUnreadableCartIsReported_data();
     void missingOrUnreadableCartIsReported();
     void skippedRecordsAreShownOnce();
@@ -240,6 +243,45 @@ void TestWarenkorbServer::failedRequestKeepsTheCart()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), inhalt);
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+}
+
+namespace {
+
+// Marks a file unchangeable even for root (ext4's immutable attribute); false where the file
+// system or the sandbox does not allow it.
+bool setImmutable(const QString &path, bool immutable)
+{
+    return QProcess::execute(QStringLiteral("chattr"),
+                             {immutable ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+}
+
+} // namespace
+
+void TestWarenkorbServer::cartThatCannotBeEmptiedIsReported()
+{
+    const QByteArray inhalt = artikelZeile(m_artikel.at(0), 1, false);
+    const QString pfad = warenkorb("warenkorb.txt", inhalt);
+    // The tests run as root, whom file permissions do not stop.
+    if (!setImmutable(pfad, true))
+        QSKIP("no immutable files here (chattr)");
+    const auto restore = qScopeGuard([&pfad] { setImmutable(pfad, false); });
+
+    DialogAnswerer answers;
+    answers.expectDialog<DlgPelkoWarenkorb>([](DlgPelkoWarenkorb *d) {
+        child<QCheckBox>(d, "Check_clearwarenkorb")->setChecked(true);
+        d->slotOK();
+    });
+    answers.expectMessageBox(0);
+    warenkorbOeffnen();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.lastIcon(), QMessageBox::Warning);
+    QCOMPARE(answers.lastText(), QStringLiteral("Der Warenkorb konnte nicht entleert werden."));
+    // The searches ran all the same.
+    QCOMPARE(m_t->rowCount(), 1);
+    QCOMPARE(m_t->text(0, W::SpArtikelnummer), m_artikel.at(0).artikelnummer());
+    QFile file(pfad);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), inhalt);
 }
 
 void TestWarenkorbServer::missingOrUnreadableCartIsReported_data()

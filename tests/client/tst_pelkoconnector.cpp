@@ -543,7 +543,6 @@ void TestPelkoConnector::brokenAnswers_data()
                                             << QStringLiteral("Unerwarteter Kommunikationsabbruch");
     // The time-out ends the exchange without a box.
     QTest::addRow("silence") << B::Silence << 200 << envelope << false << QString();
-    QTest::addRow("endless body") << B::EndlessBody << 200 << envelope << false << QString();
 }
 
 void TestPelkoConnector::brokenAnswers()

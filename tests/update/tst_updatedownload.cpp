@@ -121,19 +121,23 @@ QStringList TestUpdateDownload::leftovers() const
 void TestUpdateDownload::downloadPathFollowsTheAnnouncedVersion_data()
 {
     QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<bool>("updateCheck");
     QTest::addColumn<QByteArray>("requestLine");
 
-    QTest::addRow("1.6") << QByteArray("1.6")
+    QTest::addRow("1.6") << QByteArray("1.6") << false
                          << QByteArray("GET /download/tavrin_pelko_1.6.exe HTTP/1.1");
-    QTest::addRow("2") << QByteArray("2")
+    QTest::addRow("2") << QByteArray("2") << false
                        << QByteArray("GET /download/tavrin_pelko_2.exe HTTP/1.1");
-    QTest::addRow("none announced")
-        << QByteArray() << QByteArray("GET /download/tavrin_pelko_0.exe HTTP/1.1");
+    // An error answer without a version offers no update (there is nothing to update to);
+    // the update check of the menu downloads all the same.
+    QTest::addRow("none announced, update check")
+        << QByteArray() << true << QByteArray("GET /download/tavrin_pelko_0.exe HTTP/1.1");
 }
 
 void TestUpdateDownload::downloadPathFollowsTheAnnouncedVersion()
 {
     QFETCH(QByteArray, version);
+    QFETCH(bool, updateCheck);
     QFETCH(QByteArray, requestLine);
 
     const QString refused = QStringLiteral("Bitte aktualisieren Sie Tavrin pelko.");
@@ -145,18 +149,26 @@ void TestUpdateDownload::downloadPathFollowsTheAnnouncedVersion()
     updates.setAnswer(404, QByteArrayLiteral("<html>Nicht gefunden</html>"));
     UpdateConfiguration::setServer(updates.address(), updates.port());
 
-    // The update offered with the server's error fails; the error itself still comes.
     DialogAnswerer answers;
-    answers.expectMessageBox(0);
-    answers.expectMessageBox(0);
-    answers.expectMessageBox(0);
     PelkoConnector connector{TavrinMessage()};
-    QVERIFY(!connector.send(TavrinRequestType::Config));
-    QVERIFY(answers.allAnswered());
-    QCOMPARE(
-        boxTexts(answers),
-        (QStringList{Question, NotFound,
-                     QStringLiteral("Folgender Fehler wurde vom Server gemeldet:<br>") + refused}));
+    if (updateCheck) {
+        answers.expectMessageBox(0);
+        connector.setUpdateOnly(true);
+        QVERIFY(!connector.send(TavrinRequestType::UpdateCheck));
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(boxTexts(answers), QStringList{NotFound});
+    } else {
+        // The update offered with the server's error fails; the error itself still comes.
+        answers.expectMessageBox(0);
+        answers.expectMessageBox(0);
+        answers.expectMessageBox(0);
+        QVERIFY(!connector.send(TavrinRequestType::Config));
+        QVERIFY(answers.allAnswered());
+        QCOMPARE(boxTexts(answers),
+                 (QStringList{Question, NotFound,
+                              QStringLiteral("Folgender Fehler wurde vom Server gemeldet:<br>") +
+                                  refused}));
+    }
 
     QCOMPARE(updates.requestCount(), 1);
     QCOMPARE(updates.requests().first().requestLine, requestLine);
