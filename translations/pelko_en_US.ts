@@ -2,6 +2,126 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
+    <name>CsvImportAnfragen</name>
+    <message>
+        <source>Artikelnummer</source>
+        <translation type="unfinished">Article number</translation>
+    </message>
+    <message>
+        <source>Hersteller</source>
+        <translation type="unfinished">Manufacturer</translation>
+    </message>
+    <message>
+        <source>EAN-Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menge</source>
+        <translation type="unfinished">Quantity</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; enthält keine Datensätze.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Um einen Import aus einer CSV-Datei zu starten, muss entweder die Artikelnummer oder der Barcode zugewiesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In Zeile %1 der Datei &quot;%2&quot; fehlt das schließende Anführungszeichen. Die Datei wurde nicht importiert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weder Artikelnummer noch EAN-Code, nicht gesucht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menge &quot;%1&quot; nicht lesbar, die Verkaufseinheit gilt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EAN %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (EAN %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CsvImportUmgebung</name>
+    <message>
+        <source>Für %1 Zeilen der CSV-Datei wurde kein Artikel gefunden. Sollen sie einzeln als manuelle Artikel erfasst werden? Alle Zeilen werden danach aufgelistet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Einzeln erfassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Überspringen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2 (als manueller Artikel erfasst)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für %1 Zeilen der CSV-Datei wurde kein Artikel gefunden:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hinweise zu %1 Zeilen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>... und %1 weitere Zeilen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DateiCSV</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine Textdatei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist in UTF-16 gespeichert. Bitte speichern Sie sie als CSV in UTF-8 oder Windows-1252.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; enthält keine Datensätze.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Zeile(n) waren länger als %1 MB und wurden gekürzt.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Von der Datei werden nur die ersten %1 Datensätze verknüpft.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DemoProfil</name>
     <message>
         <source>Legt das Verbindungsprofil „Demo“ für den Referenz-Shopserver an, wenn es noch kein Profil gibt.</source>
@@ -41,6 +161,29 @@
     </message>
     <message>
         <source>Profil „Demo“ angelegt: Server %1, Kundennummer %2, ohne Passwort.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DlgCSVImport</name>
+    <message>
+        <source>CSV-Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished">&amp;OK</translation>
+    </message>
+    <message>
+        <source>Alt+O</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation type="unfinished">&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Alt+A</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -441,6 +584,60 @@ Version %1</translation>
     </message>
 </context>
 <context>
+    <name>DlgPelkoWarenkorb</name>
+    <message>
+        <source>Warenkorb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warenkorb leeren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anfrage &amp;senden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation type="unfinished">&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Artikelnummer</source>
+        <translation type="unfinished">Article number</translation>
+    </message>
+    <message>
+        <source>Händlernummer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hersteller</source>
+        <translation type="unfinished">Manufacturer</translation>
+    </message>
+    <message>
+        <source>Einspeiser-ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation type="unfinished">Description</translation>
+    </message>
+    <message>
+        <source>Menge</source>
+        <translation type="unfinished">Quantity</translation>
+    </message>
+</context>
+<context>
+    <name>Kommandozeile</name>
+    <message>
+        <source>Tavrin pelko %1: Artikel suchen, Aufträge und Angebotsanfragen an den Shopserver des Händlers senden, Bestellungen, Lieferscheine und Angebote einsehen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PelkoConnector</name>
     <message>
         <source>Eine neuere Version von Tavrin pelko ist verfügbar. Soll das Update jetzt ausgeführt werden?</source>
@@ -492,7 +689,7 @@ Version %1</translation>
     </message>
     <message>
         <source>Die Antwort des Servers ist zu groß und wurde nicht angenommen.</source>
-        <translation>The server's answer is too large and was not accepted.</translation>
+        <translation>The server&apos;s answer is too large and was not accepted.</translation>
     </message>
     <message>
         <source>%1&lt;br&gt;&lt;br&gt;Der Auftrag kann den Server trotzdem erreicht haben. Bitte sehen Sie im Wartezustand nach, ob er angekommen ist, bevor Sie ihn noch einmal senden.</source>
@@ -625,10 +822,6 @@ Version %1</translation>
         <translation>No profile logged on</translation>
     </message>
     <message>
-        <source>Aktuelles Profil: </source>
-        <translation>Current profile: </translation>
-    </message>
-    <message>
         <source>Bestellung</source>
         <translation>Order</translation>
     </message>
@@ -681,8 +874,6 @@ Version %1</translation>
         <translation>Proxy server: %1</translation>
     </message>
     <message>
-        <source>Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des Systems gelesen werden:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Bitte geben Sie es im folgenden Dialog erneut ein.</source>
-        <translation>The stored password could not be read from the system keyring:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Please enter it again in the following dialog.</translation>
         <source>Soll das Update jetzt durchgeführt werden?</source>
         <translation>Do you want to update now?</translation>
     </message>
@@ -693,6 +884,163 @@ Version %1</translation>
     <message>
         <source>&amp;Nein</source>
         <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Aktuelles Profil: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des Systems gelesen werden:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Bitte geben Sie es im folgenden Dialog erneut ein.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TecDocWarenkorb</name>
+    <message numerus="yes">
+        <source>%n weitere Zeile(n) mit Problemen.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Der Warenkorb &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Warenkorb &quot;%1&quot; ist mit %2 MB zu groß; er wird nicht gelesen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: Der Datensatz ist länger als %2 Zeichen und wird übersprungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: &quot;%2&quot; ist keine Zahl für %3; gelesen als 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: &quot;%2&quot; ist keine Menge; gelesen als 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: Die Zeile hat keine Satzart und wird übersprungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: Die Satzart &quot;%2&quot; ist unbekannt und wird übersprungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: Der Datensatz %2 ist unvollständig und wird übersprungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: Der Datensatz %2 gehört zu keinem Artikel und wird übersprungen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: &quot;%2&quot; ist kein Preis; gelesen als 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die Einspeiser-ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WarenkorbImport</name>
+    <message>
+        <source>Der Warenkorb konnte nicht gefunden werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Warenkorb konnte nicht geöffnet werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Einige Zeilen des Warenkorbs konnten nicht übernommen werden:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Warenkorb konnte nicht entleert werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidCSVImport</name>
+    <message>
+        <source>UTF-8 mit BOM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IGNORIEREN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Quelldatei:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mit zweiter Datei verknüpfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. Quelldatei:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche....</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trennzeichen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Komma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Semikolon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tabulator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Begrenzungszeichen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beginne ab:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>. Zeile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeichensatz: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auswahl der Quelldatei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV-Dateien (*.csv)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
