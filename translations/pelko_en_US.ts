@@ -5,120 +5,120 @@
     <name>CsvImportAnfragen</name>
     <message>
         <source>Artikelnummer</source>
-        <translation type="unfinished">Article number</translation>
+        <translation>Article number</translation>
     </message>
     <message>
         <source>Hersteller</source>
-        <translation type="unfinished">Manufacturer</translation>
+        <translation>Manufacturer</translation>
     </message>
     <message>
         <source>EAN-Code</source>
-        <translation type="unfinished"></translation>
+        <translation>EAN code</translation>
     </message>
     <message>
         <source>Menge</source>
-        <translation type="unfinished">Quantity</translation>
+        <translation>Quantity</translation>
     </message>
     <message>
         <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &quot;%1&quot; cannot be read.</translation>
     </message>
     <message>
         <source>Die Datei &quot;%1&quot; enthält keine Datensätze.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &quot;%1&quot; contains no records.</translation>
     </message>
     <message>
         <source>Um einen Import aus einer CSV-Datei zu starten, muss entweder die Artikelnummer oder der Barcode zugewiesen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>To start an import from a CSV file, either the article number or the barcode must be assigned.</translation>
     </message>
     <message>
         <source>In Zeile %1 der Datei &quot;%2&quot; fehlt das schließende Anführungszeichen. Die Datei wurde nicht importiert.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1 of the file &quot;%2&quot; lacks the closing quotation mark. The file was not imported.</translation>
     </message>
     <message>
         <source>weder Artikelnummer noch EAN-Code, nicht gesucht</source>
-        <translation type="unfinished"></translation>
+        <translation>neither article number nor EAN code, not searched</translation>
     </message>
     <message>
         <source>Menge &quot;%1&quot; nicht lesbar, die Verkaufseinheit gilt</source>
-        <translation type="unfinished"></translation>
+        <translation>quantity &quot;%1&quot; not readable, the sales unit applies</translation>
     </message>
     <message>
         <source>EAN %1</source>
-        <translation type="unfinished"></translation>
+        <translation>EAN %1</translation>
     </message>
     <message>
         <source>%1 (EAN %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (EAN %2)</translation>
     </message>
 </context>
 <context>
     <name>CsvImportUmgebung</name>
     <message>
         <source>Für %1 Zeilen der CSV-Datei wurde kein Artikel gefunden. Sollen sie einzeln als manuelle Artikel erfasst werden? Alle Zeilen werden danach aufgelistet.</source>
-        <translation type="unfinished"></translation>
+        <translation>No article was found for %1 lines of the CSV file. Do you want to enter them one by one as manual articles? All lines are listed afterwards.</translation>
     </message>
     <message>
         <source>&amp;Einzeln erfassen</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enter individually</translation>
     </message>
     <message>
         <source>&amp;Überspringen</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Skip</translation>
     </message>
     <message>
         <source>Zeile %1: %2 (als manueller Artikel erfasst)</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: %2 (entered as a manual article)</translation>
     </message>
     <message>
         <source>Zeile %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: %2</translation>
     </message>
     <message>
         <source>Für %1 Zeilen der CSV-Datei wurde kein Artikel gefunden:</source>
-        <translation type="unfinished"></translation>
+        <translation>No article was found for %1 lines of the CSV file:</translation>
     </message>
     <message>
         <source>Hinweise zu %1 Zeilen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes on %1 lines:</translation>
     </message>
     <message>
         <source>... und %1 weitere Zeilen.</source>
-        <translation type="unfinished"></translation>
+        <translation>... and %1 more lines.</translation>
     </message>
 </context>
 <context>
     <name>DateiCSV</name>
     <message>
         <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &quot;%1&quot; cannot be read.</translation>
     </message>
     <message>
         <source>Die Datei &quot;%1&quot; ist keine Textdatei.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &quot;%1&quot; is not a text file.</translation>
     </message>
     <message>
         <source>Die Datei &quot;%1&quot; ist in UTF-16 gespeichert. Bitte speichern Sie sie als CSV in UTF-8 oder Windows-1252.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &quot;%1&quot; is saved in UTF-16. Please save it as CSV in UTF-8 or Windows-1252.</translation>
     </message>
     <message>
         <source>Die Datei &quot;%1&quot; enthält keine Datensätze.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file &quot;%1&quot; contains no records.</translation>
     </message>
     <message numerus="yes">
         <source>%n Zeile(n) waren länger als %1 MB und wurden gekürzt.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n line was longer than %1 MB and was truncated.</numerusform>
+            <numerusform>%n lines were longer than %1 MB and were truncated.</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
     <message>
         <source>Von der Datei werden nur die ersten %1 Datensätze verknüpft.</source>
-        <translation type="unfinished"></translation>
+        <translation>Only the first %1 records of the file are linked.</translation>
     </message>
 </context>
 <context>
@@ -149,42 +149,42 @@
     </message>
     <message>
         <source>Kundennummer (Vorgabe 10001).</source>
-        <translation type="unfinished"></translation>
+        <translation>Customer number (default 10001).</translation>
     </message>
     <message>
         <source>nummer</source>
-        <translation type="unfinished"></translation>
+        <translation>number</translation>
     </message>
     <message>
         <source>Ungültige Kundennummer: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid customer number: %1</translation>
     </message>
     <message>
         <source>Profil „Demo“ angelegt: Server %1, Kundennummer %2, ohne Passwort.</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile “Demo” created: server %1, customer number %2, without password.</translation>
     </message>
 </context>
 <context>
     <name>DlgCSVImport</name>
     <message>
         <source>CSV-Import</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV Import</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished">&amp;OK</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Alt+O</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+O</translation>
     </message>
     <message>
         <source>&amp;Abbrechen</source>
-        <translation type="unfinished">&amp;Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Alt+A</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+C</translation>
     </message>
 </context>
 <context>
@@ -587,54 +587,54 @@ Version %1</translation>
     <name>DlgPelkoWarenkorb</name>
     <message>
         <source>Warenkorb</source>
-        <translation type="unfinished"></translation>
+        <translation>Cart</translation>
     </message>
     <message>
         <source>Warenkorb leeren</source>
-        <translation type="unfinished"></translation>
+        <translation>Empty cart</translation>
     </message>
     <message>
         <source>Anfrage &amp;senden</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Send request</translation>
     </message>
     <message>
         <source>&amp;Abbrechen</source>
-        <translation type="unfinished">&amp;Cancel</translation>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>Artikelnummer</source>
-        <translation type="unfinished">Article number</translation>
+        <translation>Article number</translation>
     </message>
     <message>
         <source>Händlernummer</source>
-        <translation type="unfinished"></translation>
+        <translation>Dealer number</translation>
     </message>
     <message>
         <source>Barcode</source>
-        <translation type="unfinished"></translation>
+        <translation>Barcode</translation>
     </message>
     <message>
         <source>Hersteller</source>
-        <translation type="unfinished">Manufacturer</translation>
+        <translation>Manufacturer</translation>
     </message>
     <message>
         <source>Einspeiser-ID</source>
-        <translation type="unfinished"></translation>
+        <translation>Supplier ID</translation>
     </message>
     <message>
         <source>Beschreibung</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Menge</source>
-        <translation type="unfinished">Quantity</translation>
+        <translation>Quantity</translation>
     </message>
 </context>
 <context>
     <name>Kommandozeile</name>
     <message>
         <source>Tavrin pelko %1: Artikel suchen, Aufträge und Angebotsanfragen an den Shopserver des Händlers senden, Bestellungen, Lieferscheine und Angebote einsehen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tavrin pelko %1: search articles, send orders and offer requests to the dealer&apos;s shop server, view orders, delivery notes and offers.</translation>
     </message>
 </context>
 <context>
@@ -887,160 +887,161 @@ Version %1</translation>
     </message>
     <message>
         <source>Aktuelles Profil: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Current profile: %1</translation>
     </message>
     <message>
         <source>Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des Systems gelesen werden:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Bitte geben Sie es im folgenden Dialog erneut ein.</source>
-        <translation type="unfinished"></translation>
+        <translation>The stored password could not be read from the system keyring:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Please enter it again in the following dialog.</translation>
     </message>
 </context>
 <context>
     <name>TecDocWarenkorb</name>
     <message numerus="yes">
         <source>%n weitere Zeile(n) mit Problemen.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n more line with problems.</numerusform>
+            <numerusform>%n more lines with problems.</numerusform>
         </translation>
     </message>
     <message>
         <source>Der Warenkorb &quot;%1&quot; kann nicht gelesen werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>The cart &quot;%1&quot; cannot be read.</translation>
     </message>
     <message>
         <source>Der Warenkorb &quot;%1&quot; ist mit %2 MB zu groß; er wird nicht gelesen.</source>
-        <translation type="unfinished"></translation>
+        <translation>The cart &quot;%1&quot; is too large at %2 MB; it is not read.</translation>
     </message>
     <message>
         <source>Zeile %1: Der Datensatz ist länger als %2 Zeichen und wird übersprungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: The record is longer than %2 characters and is skipped.</translation>
     </message>
     <message>
         <source>Zeile %1: &quot;%2&quot; ist keine Zahl für %3; gelesen als 0.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: &quot;%2&quot; is not a number for %3; read as 0.</translation>
     </message>
     <message>
         <source>Zeile %1: &quot;%2&quot; ist keine Menge; gelesen als 0.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: &quot;%2&quot; is not a quantity; read as 0.</translation>
     </message>
     <message>
         <source>Zeile %1: Die Zeile hat keine Satzart und wird übersprungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: The line has no record type and is skipped.</translation>
     </message>
     <message>
         <source>Zeile %1: Die Satzart &quot;%2&quot; ist unbekannt und wird übersprungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: The record type &quot;%2&quot; is unknown and is skipped.</translation>
     </message>
     <message>
         <source>Zeile %1: Der Datensatz %2 ist unvollständig und wird übersprungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: The record %2 is incomplete and is skipped.</translation>
     </message>
     <message>
         <source>Zeile %1: Der Datensatz %2 gehört zu keinem Artikel und wird übersprungen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: The record %2 belongs to no article and is skipped.</translation>
     </message>
     <message>
         <source>Zeile %1: &quot;%2&quot; ist kein Preis; gelesen als 0.</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: &quot;%2&quot; is not a price; read as 0.</translation>
     </message>
     <message>
         <source>die Einspeiser-ID</source>
-        <translation type="unfinished"></translation>
+        <translation>the supplier ID</translation>
     </message>
 </context>
 <context>
     <name>WarenkorbImport</name>
     <message>
         <source>Der Warenkorb konnte nicht gefunden werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>The cart could not be found.</translation>
     </message>
     <message>
         <source>Der Warenkorb konnte nicht geöffnet werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>The cart could not be opened.</translation>
     </message>
     <message>
         <source>Zeile %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Line %1: %2</translation>
     </message>
     <message>
         <source>Einige Zeilen des Warenkorbs konnten nicht übernommen werden:
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Some lines of the cart could not be imported:
+%1</translation>
     </message>
     <message>
         <source>Der Warenkorb konnte nicht entleert werden.</source>
-        <translation type="unfinished"></translation>
+        <translation>The cart could not be emptied.</translation>
     </message>
 </context>
 <context>
     <name>WidCSVImport</name>
     <message>
         <source>UTF-8 mit BOM</source>
-        <translation type="unfinished"></translation>
+        <translation>UTF-8 with BOM</translation>
     </message>
     <message>
         <source>IGNORIEREN</source>
-        <translation type="unfinished"></translation>
+        <translation>IGNORE</translation>
     </message>
     <message>
         <source>1. Quelldatei:</source>
-        <translation type="unfinished"></translation>
+        <translation>1st source file:</translation>
     </message>
     <message>
         <source>Suche...</source>
-        <translation type="unfinished"></translation>
+        <translation>Browse...</translation>
     </message>
     <message>
         <source>mit zweiter Datei verknüpfen</source>
-        <translation type="unfinished"></translation>
+        <translation>link with a second file</translation>
     </message>
     <message>
         <source>2. Quelldatei:</source>
-        <translation type="unfinished"></translation>
+        <translation>2nd source file:</translation>
     </message>
     <message>
         <source>Suche....</source>
-        <translation type="unfinished"></translation>
+        <translation>Browse...</translation>
     </message>
     <message>
         <source>Trennzeichen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Separator:</translation>
     </message>
     <message>
         <source>Komma</source>
-        <translation type="unfinished"></translation>
+        <translation>Comma</translation>
     </message>
     <message>
         <source>Semikolon</source>
-        <translation type="unfinished"></translation>
+        <translation>Semicolon</translation>
     </message>
     <message>
         <source>Tabulator</source>
-        <translation type="unfinished"></translation>
+        <translation>Tab</translation>
     </message>
     <message>
         <source>Begrenzungszeichen:</source>
-        <translation type="unfinished"></translation>
+        <translation>Quote character:</translation>
     </message>
     <message>
         <source>Beginne ab:</source>
-        <translation type="unfinished"></translation>
+        <translation>Start at line:</translation>
     </message>
     <message>
         <source>. Zeile</source>
-        <translation type="unfinished"></translation>
+        <translation>.</translation>
     </message>
     <message>
         <source>Zeichensatz: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Encoding: %1</translation>
     </message>
     <message>
         <source>Auswahl der Quelldatei</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose source file</translation>
     </message>
     <message>
         <source>CSV-Dateien (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV files (*.csv)</translation>
     </message>
 </context>
 <context>
