@@ -3,6 +3,7 @@
 // or click. The demo articles are picked from the server's catalogue by their properties.
 
 #include "ArtikelAnfragen.h"
+#include "DemoKatalog.h"
 #include "DialogAnswerer.h"
 #include "DlgPelkoArtikelAuswahl.h"
 #include "DlgPelkoManuellerArtikel.h"
@@ -42,23 +43,13 @@ namespace {
 
 const QString Profile = QStringLiteral("Werkstatt");
 
-QList<TavrinArtikel> anfragen(const ArtikelAnfragen &q)
-{
-    TavrinMessage request;
-    request.setContent(q.toDocument());
-    PelkoConnector connector(request);
-    if (!connector.send(TavrinRequestType::Artikelanfrage))
-        return {};
-    return artikelAusAntwort(connector.response().content());
-}
-
 QList<TavrinArtikel> einzeln(int suchtyp, const QString &muster, int artikelId = 0)
 {
     ArtikelAnfragen q;
     q.hinzufuegen(0, suchtyp);
     q.setSuchmuster(0, muster);
     q.setArtikelId(0, artikelId);
-    return anfragen(q);
+    return DemoKatalog::anfragen(q);
 }
 
 bool endetAuf07(const TavrinArtikel &a)
@@ -113,26 +104,14 @@ private:
 
 void TestArtikelAnfrageServer::initTestCase()
 {
-    PelkoSettings *settings = PelkoSettings::instance();
-    settings->setSecretStore(std::make_unique<MemorySecretStore>());
-    settings->setKundennummer(Profile, 10001);
-    settings->setPasswort(Profile, QStringLiteral("berger"));
-    settings->setServer(Profile, TestEnvironment::loopbackHost());
-    settings->setCurrentProfile(Profile);
-    settings->setIsProxy(false);
     TavrinConfig config;
     config.setBestandAnzeige(TavrinConfig::BestandImmer);
-    settings->applyConfig(config);
+    DemoKatalog::alsDemoKunde(Profile, config);
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 
     // The catalogue by key, with the customer's prices.
     DialogAnswerer noBox;
-    ArtikelAnfragen q;
-    for (int id = 1; id <= 1500; ++id) {
-        q.hinzufuegen(id, Suchtyp::ArtikelId);
-        q.setArtikelId(id, id);
-    }
-    m_katalog = anfragen(q);
+    m_katalog = DemoKatalog::nachSchluessel(1500);
     QVERIFY(m_katalog.size() > 300);
 }
 

@@ -3,6 +3,7 @@
 // the workspace's query flow, and the lines that found nothing come back in one summary.
 
 #include "ArtikelAnfragen.h"
+#include "DemoKatalog.h"
 #include "DialogAnswerer.h"
 #include "DlgCSVImport.h"
 #include "DlgPelkoManuellerArtikel.h"
@@ -33,16 +34,6 @@ const QString Profile = QStringLiteral("Werkstatt");
 const QString ImportZweck = QStringLiteral("Artikelanfrage");
 // The manufacturers of the demo catalogue.
 constexpr int HerstellerAnzahl = 11;
-
-QList<TavrinArtikel> anfragen(const ArtikelAnfragen &q)
-{
-    TavrinMessage request;
-    request.setContent(q.toDocument());
-    PelkoConnector connector(request);
-    if (!connector.send(TavrinRequestType::Artikelanfrage))
-        return {};
-    return artikelAusAntwort(connector.response().content());
-}
 
 // The EAN codes of the demo catalogue: "40", five digits for the manufacturer, five for
 // the article key, and the check digit.
@@ -110,26 +101,14 @@ private:
 void TestCsvImportServer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    PelkoSettings *settings = PelkoSettings::instance();
-    settings->setSecretStore(std::make_unique<MemorySecretStore>());
-    settings->setKundennummer(Profile, 10001);
-    settings->setPasswort(Profile, QStringLiteral("berger"));
-    settings->setServer(Profile, TestEnvironment::loopbackHost());
-    settings->setCurrentProfile(Profile);
-    settings->setIsProxy(false);
     TavrinConfig config;
     config.setBestandAnzeige(TavrinConfig::BestandImmer);
-    settings->applyConfig(config);
+    DemoKatalog::alsDemoKunde(Profile, config);
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 
     DialogAnswerer noBox;
-    ArtikelAnfragen q;
-    for (int id = 1; id <= 4000; ++id) {
-        q.hinzufuegen(id, Suchtyp::ArtikelId);
-        q.setArtikelId(id, id);
-    }
     QList<TavrinArtikel> kandidaten;
-    for (const TavrinArtikel &a : anfragen(q)) {
+    for (const TavrinArtikel &a : DemoKatalog::nachSchluessel(4000)) {
         if (schlicht(a))
             kandidaten.append(a);
     }
@@ -140,7 +119,7 @@ void TestCsvImportServer::initTestCase()
         nummern.setSuchmuster(i, kandidaten.at(i).artikelnummer());
     }
     QHash<int, int> treffer;
-    for (const TavrinArtikel &a : anfragen(nummern))
+    for (const TavrinArtikel &a : DemoKatalog::anfragen(nummern))
         ++treffer[a.anfrageid()];
     for (int i = 0; i < kandidaten.size(); ++i) {
         if (treffer.value(i) == 1)
@@ -158,7 +137,7 @@ void TestCsvImportServer::initTestCase()
         }
     }
     QHash<int, QList<int>> gefunden;
-    for (const TavrinArtikel &a : anfragen(eans))
+    for (const TavrinArtikel &a : DemoKatalog::anfragen(eans))
         gefunden[a.anfrageid()].append(a.id());
     for (auto it = gefunden.cbegin(); it != gefunden.cend(); ++it) {
         const TavrinArtikel &a = m_schlicht.at(it.key() / HerstellerAnzahl);

@@ -3,6 +3,7 @@
 // the data supplier, and the cart file emptied only after the server answered.
 
 #include "ArtikelAnfragen.h"
+#include "DemoKatalog.h"
 #include "DialogAnswerer.h"
 #include "DlgPelkoWarenkorb.h"
 #include "MemorySecretStore.h"
@@ -33,16 +34,6 @@ using W = WidPelkoArtikelAnfrage;
 namespace {
 
 const QString Profile = QStringLiteral("Werkstatt");
-
-QList<TavrinArtikel> anfragen(const ArtikelAnfragen &q)
-{
-    TavrinMessage request;
-    request.setContent(q.toDocument());
-    PelkoConnector connector(request);
-    if (!connector.send(TavrinRequestType::Artikelanfrage))
-        return {};
-    return artikelAusAntwort(connector.response().content());
-}
 
 bool schlicht(const TavrinArtikel &a)
 {
@@ -110,24 +101,12 @@ private:
 void TestWarenkorbServer::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    PelkoSettings *settings = PelkoSettings::instance();
-    settings->setSecretStore(std::make_unique<MemorySecretStore>());
-    settings->setKundennummer(Profile, 10001);
-    settings->setPasswort(Profile, QStringLiteral("berger"));
-    settings->setServer(Profile, TestEnvironment::loopbackHost());
-    settings->setCurrentProfile(Profile);
-    settings->setIsProxy(false);
-    settings->applyConfig(TavrinConfig());
+    DemoKatalog::alsDemoKunde(Profile, TavrinConfig());
     QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
 
     DialogAnswerer noBox;
-    ArtikelAnfragen q;
-    for (int id = 1; id <= 1500; ++id) {
-        q.hinzufuegen(id, Suchtyp::ArtikelId);
-        q.setArtikelId(id, id);
-    }
     QList<TavrinArtikel> kandidaten;
-    for (const TavrinArtikel &a : anfragen(q)) {
+    for (const TavrinArtikel &a : DemoKatalog::nachSchluessel(1500)) {
         if (schlicht(a))
             kandidaten.append(a);
     }
@@ -139,7 +118,7 @@ void TestWarenkorbServer::initTestCase()
         lieferant.setEinspeiserId(i, kandidaten.at(i).einspeiserid());
     }
     QHash<int, QList<int>> treffer;
-    for (const TavrinArtikel &a : anfragen(lieferant))
+    for (const TavrinArtikel &a : DemoKatalog::anfragen(lieferant))
         treffer[a.anfrageid()].append(a.id());
     for (int i = 0; i < kandidaten.size() && m_artikel.size() < 3; ++i) {
         if (treffer.value(i) == QList<int>{kandidaten.at(i).id()})
