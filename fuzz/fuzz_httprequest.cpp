@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArrayView bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     qsizetype handedOut = 0;
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
-        parser.feed(bytes.mid(at, qMin<qsizetype>(piece, bytes.size() - at)));
+        parser.feed(bytes.sliced(at, qMin<qsizetype>(piece, bytes.size() - at)));
         for (;;) {
             HttpRequest request;
             const HttpRequestParser::Result result = parser.next(&request);
