@@ -18,8 +18,10 @@ rm -rf "$logs"
 mkdir -p "$logs"
 
 status=0
+ctest_log="$build/ctest-summary.log"
 dbus-run-session -- "$PWD/scripts/with-keyring.sh" \
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 \
+    | tee "$ctest_log" || status=$?
 
 if compgen -G "$logs/*" >/dev/null; then
     echo "Sanitizer reports:"
@@ -30,10 +32,17 @@ if compgen -G "$logs/*" >/dev/null; then
     status=1
 fi
 
-# Every reader of outside input is fuzzed for a minute (7 targets: about 7 minutes plus the
+# Every reader of outside input is fuzzed for a minute (11 targets: about 11 minutes plus the
 # clang build); PELKO_FUZZ_SECONDS changes the time per target, 0 skips the fuzzing.
 fuzz_seconds="${PELKO_FUZZ_SECONDS:-60}"
 if [ "$fuzz_seconds" -gt 0 ]; then
     ./scripts/fuzz.sh "$fuzz_seconds" || status=1
+fi
+
+# The tests' count once more as the last line, after the fuzzing's output.
+summary=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$ctest_log" | tail -1)
+if [ -n "$summary" ]; then
+    read -r total failed <<<"$summary"
+    echo "ctest: $((total - failed)) passed, $failed failed"
 fi
 exit "$status"
