@@ -177,11 +177,10 @@ void PelkoConnector::waitForFinished()
         // the application is quitting: then every exec() returns at once. Give the exchange
         // up silently, so the caller returns and the program can end instead of spinning.
         if (!m_finished && !(m_progressDialog && m_progressDialog->wasCanceled())) {
-            const bool sent = m_outcome.requestSent;
-            m_exchange->abort();
             m_outcome = ExchangeOutcome();
             m_outcome.kind = ExchangeOutcome::Kind::TimedOut;
-            m_outcome.requestSent = sent;
+            m_outcome.requestSent = m_exchange->requestSent();
+            m_exchange->abort();
             m_finished = true;
         }
     }
@@ -279,11 +278,9 @@ void PelkoConnector::slotStateChanged(TransportState state)
         emit stateChanged(tr("Verbindung wird hergestellt..."));
         break;
     case TransportState::Sending:
-        m_outcome.requestSent = true;
         emit stateChanged(tr("Daten werden zum Server gesendet..."));
         break;
     case TransportState::Reading:
-        m_outcome.requestSent = true;
         emit stateChanged(tr("Daten werden von Server empfangen..."));
         break;
     case TransportState::Unconnected:

@@ -34,6 +34,8 @@ public:
     // Ends a running exchange at once; no outcome follows.
     void abort();
     bool isRunning() const;
+    // Some of the request has gone onto the connection in the current or last exchange.
+    bool requestSent() const { return m_requestSent; }
 
     int timeoutMs() const { return m_timer.interval(); }
     void setTimeoutMs(int milliseconds) { m_timer.setInterval(milliseconds); }

@@ -20,23 +20,6 @@ namespace {
 
 const QString Profile = QStringLiteral("Test");
 
-// The test's loopback address with another second octet: an address in 127.0.0.0/8 that
-// belongs to this test alone and where nothing listens.
-QString unusedLoopbackAddress(int secondOctet)
-{
-    QString host = TestEnvironment::loopbackHost();
-    return host.replace(QStringLiteral("127.0."), QStringLiteral("127.%1.").arg(secondOctet));
-}
-
-// A host name longer than DNS allows (253 characters): the resolver refuses it without
-// sending a query, so nothing leaves the machine.
-QString unresolvableHostName()
-{
-    const QString label(60, QLatin1Char('x'));
-    return QStringList{label, label, label, label, label, QStringLiteral("invalid")}.join(
-        QLatin1Char('.'));
-}
-
 // A minimal HTTP proxy on a loopback address: asks for Basic credentials with 407, then
 // records the request line and credentials of the authorised request and answers it with
 // an answer envelope of its own.
@@ -158,7 +141,7 @@ void TestPelkoConnector::init()
     m_settings->setIsProxy(false);
     PelkoConnector::setTimeoutMs(PelkoConnector::DefaultTimeoutMs);
     // An update the user takes goes to an address of this test where nothing listens.
-    UpdateConfiguration::setServer(unusedLoopbackAddress(4), 80);
+    UpdateConfiguration::setServer(TestEnvironment::unusedLoopbackAddress(4), 80);
     QVERIFY(restartServer({}));
 }
 
@@ -285,7 +268,7 @@ void TestPelkoConnector::serverAnswers_data()
         << QList<int>{0, 0, 0}
         << QStringList{question,
                        QStringLiteral("Verbindung zu %1 wurde abgelehnt")
-                           .arg(unusedLoopbackAddress(4)),
+                           .arg(TestEnvironment::unusedLoopbackAddress(4)),
                        refusedBox}
         << false << false;
     QTest::addRow("newer version without error")
@@ -330,14 +313,14 @@ void TestPelkoConnector::transportErrors_data()
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("text");
 
-    const QString unresolvable = unresolvableHostName();
+    const QString unresolvable = TestEnvironment::unresolvableHostName();
     QTest::addRow("host not found")
         << unresolvable
         << QStringLiteral("Der Server %1 konnte nicht gefunden werden.").arg(unresolvable);
     QTest::addRow("malformed host name")
         << QStringLiteral("shop..example")
         << QStringLiteral("Der Server shop..example konnte nicht gefunden werden.");
-    const QString nobody = unusedLoopbackAddress(1);
+    const QString nobody = TestEnvironment::unusedLoopbackAddress(1);
     QTest::addRow("connection refused")
         << nobody << QStringLiteral("Verbindung zu %1 wurde abgelehnt").arg(nobody);
 }
@@ -376,10 +359,10 @@ void TestPelkoConnector::silentServerTimesOutWithoutBox()
 
 void TestPelkoConnector::proxyGetsAbsoluteRequestWithCredentials()
 {
-    LoopbackProxy proxy(unusedLoopbackAddress(2));
+    LoopbackProxy proxy(TestEnvironment::unusedLoopbackAddress(2));
     QVERIFY(proxy.isListening());
     m_settings->setIsProxy(true);
-    m_settings->setProxyServer(unusedLoopbackAddress(2));
+    m_settings->setProxyServer(TestEnvironment::unusedLoopbackAddress(2));
     m_settings->setProxyPort(proxy.port());
     m_settings->setProxyUser(QStringLiteral("werkstatt"));
     m_settings->setProxyPassword(QStringLiteral("proxy geheim"));
@@ -462,7 +445,8 @@ void TestPelkoConnector::requestLineIsTheRequestName()
     QFETCH(QByteArray, target);
 
     RawHttpPeer peer;
-    QVERIFY2(peer.listen(unusedLoopbackAddress(3)), qPrintable(peer.errorString()));
+    QVERIFY2(peer.listen(TestEnvironment::unusedLoopbackAddress(3)),
+             qPrintable(peer.errorString()));
     peer.setAnswer(200, configAnswer());
     m_settings->setServer(Profile, peer.address());
 
@@ -502,7 +486,8 @@ void TestPelkoConnector::droppedConnectionSendsOnce()
     QFETCH(QString, text);
 
     RawHttpPeer peer;
-    QVERIFY2(peer.listen(unusedLoopbackAddress(3)), qPrintable(peer.errorString()));
+    QVERIFY2(peer.listen(TestEnvironment::unusedLoopbackAddress(3)),
+             qPrintable(peer.errorString()));
     peer.setBehaviour(RawHttpPeer::Behaviour::DropAfterRequest);
     m_settings->setServer(Profile, peer.address());
 
@@ -554,7 +539,8 @@ void TestPelkoConnector::brokenAnswers()
     QFETCH(QString, text);
 
     RawHttpPeer peer;
-    QVERIFY2(peer.listen(unusedLoopbackAddress(3)), qPrintable(peer.errorString()));
+    QVERIFY2(peer.listen(TestEnvironment::unusedLoopbackAddress(3)),
+             qPrintable(peer.errorString()));
     peer.setBehaviour(behaviour);
     peer.setAnswer(status, body);
     m_settings->setServer(Profile, peer.address());

@@ -36,23 +36,6 @@ namespace {
 constexpr quint16 Port = 8228;
 constexpr int WaitMs = 10000;
 
-// The test's loopback address with another second octet: an address in 127.0.0.0/8 that
-// belongs to this test alone and where nothing listens.
-QString unusedLoopbackAddress(int secondOctet)
-{
-    QString host = TestEnvironment::loopbackHost();
-    return host.replace(QStringLiteral("127.0."), QStringLiteral("127.%1.").arg(secondOctet));
-}
-
-// A host name longer than DNS allows (253 characters): the resolver refuses it without
-// sending a query, so nothing leaves the machine.
-QString unresolvableHostName()
-{
-    const QString label(60, QLatin1Char('x'));
-    return QStringList{label, label, label, label, label, QStringLiteral("invalid")}.join(
-        QLatin1Char('.'));
-}
-
 TransportRequest requestTo(const QString &host, const QByteArray &target,
                            const QByteArray &body = QByteArrayLiteral("<anfrage/>"))
 {
@@ -440,13 +423,15 @@ void TestHttpTransport::nothingSent_data()
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<TransportError>("error");
 
-    QTest::addRow("connection refused") << unusedLoopbackAddress(1) << QByteArrayLiteral("config")
-                                        << TransportError::ConnectionRefused;
-    QTest::addRow("unknown host") << unresolvableHostName() << QByteArrayLiteral("config")
-                                  << TransportError::HostNotFound;
+    QTest::addRow("connection refused")
+        << TestEnvironment::unusedLoopbackAddress(1) << QByteArrayLiteral("config")
+        << TransportError::ConnectionRefused;
+    QTest::addRow("unknown host") << TestEnvironment::unresolvableHostName()
+                                  << QByteArrayLiteral("config") << TransportError::HostNotFound;
     // Were the host taken into a URL as text, this would reach the peer.
     QTest::addRow("user info in the host name")
-        << unusedLoopbackAddress(1) + QLatin1Char('@') + TestEnvironment::loopbackHost()
+        << TestEnvironment::unusedLoopbackAddress(1) + QLatin1Char('@') +
+               TestEnvironment::loopbackHost()
         << QByteArrayLiteral("config") << TransportError::HostNotFound;
     QTest::addRow("target with a line break")
         << TestEnvironment::loopbackHost() << QByteArrayLiteral("config HTTP/1.1\r\nX-Y: z")
@@ -484,9 +469,9 @@ void TestHttpTransport::stateSequence_data()
     QTest::addRow("answered") << TestEnvironment::loopbackHost()
                               << QList<S>{S::HostLookup, S::Connecting, S::Sending, S::Reading,
                                           S::Unconnected};
-    QTest::addRow("refused") << unusedLoopbackAddress(1)
+    QTest::addRow("refused") << TestEnvironment::unusedLoopbackAddress(1)
                              << QList<S>{S::HostLookup, S::Connecting, S::Unconnected};
-    QTest::addRow("unknown host") << unresolvableHostName()
+    QTest::addRow("unknown host") << TestEnvironment::unresolvableHostName()
                                   << QList<S>{S::HostLookup, S::Unconnected};
 }
 
@@ -623,9 +608,9 @@ void TestHttpTransport::deleteFromSlot_data()
     QTest::addRow("reading") << peer << int(TransportState::Reading);
     QTest::addRow("unconnected") << peer << int(TransportState::Unconnected);
     QTest::addRow("finished") << peer << -1;
-    QTest::addRow("finished after a failed start") << unresolvableHostName() << -1;
+    QTest::addRow("finished after a failed start") << TestEnvironment::unresolvableHostName() << -1;
     QTest::addRow("unconnected after a refusal")
-        << unusedLoopbackAddress(1) << int(TransportState::Unconnected);
+        << TestEnvironment::unusedLoopbackAddress(1) << int(TransportState::Unconnected);
 }
 
 void TestHttpTransport::deleteFromSlot()

@@ -187,6 +187,9 @@ private:
     // Honest requests one after another (at least one) until the attack is over; the
     // longest time one took, or -1 when one failed.
     qint64 honestWhile(const std::function<bool()> &attackGoesOn);
+    // Sends the attacker's article query and makes honest requests until it is answered;
+    // the longest honest request (or -1) and how long the attack took.
+    std::pair<qint64, qint64> honestDuringQuery(Peer &attacker, const ArtikelAnfragen &anfragen);
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ShopDatabase> m_database;
@@ -662,6 +665,20 @@ qint64 TestShopServer::honestWhile(const std::function<bool()> &attackGoesOn)
     return longest;
 }
 
+std::pair<qint64, qint64> TestShopServer::honestDuringQuery(Peer &attacker,
+                                                            const ArtikelAnfragen &anfragen)
+{
+    attacker.connect();
+    attacker.socket->write(articleQuery(anfragen));
+    QElapsedTimer attack;
+    attack.start();
+    const qint64 longest = honestWhile([&attacker] {
+        attacker.read();
+        return attacker.answers.isEmpty() && !attacker.closed();
+    });
+    return {longest, attack.elapsed()};
+}
+
 void TestShopServer::logonThrottleGrowsPerCustomerAndAddress()
 {
     LogonThrottle::Settings settings;
@@ -741,15 +758,7 @@ void TestShopServer::hugeLegalQuery()
     QVERIFY(honestRequest() >= 0);
 
     Peer attacker;
-    attacker.connect();
-    attacker.socket->write(articleQuery(anfragen));
-    QElapsedTimer attack;
-    attack.start();
-    const qint64 longest = honestWhile([&attacker] {
-        attacker.read();
-        return attacker.answers.isEmpty() && !attacker.closed();
-    });
-    const qint64 duration = attack.elapsed();
+    const auto [longest, duration] = honestDuringQuery(attacker, anfragen);
     QCOMPARE(attacker.answers.size(), 1);
     QVERIFY(attacker.answers.first().envelope().errorMessage().isEmpty());
     QVERIFY(attacker.answers.first().body.size() > 5 * 1000 * 1000);
@@ -778,15 +787,7 @@ void TestShopServer::searchesForAManufacturerThatMatchesNothing()
     QVERIFY(honestRequest() >= 0);
 
     Peer attacker;
-    attacker.connect();
-    attacker.socket->write(articleQuery(anfragen));
-    QElapsedTimer attack;
-    attack.start();
-    const qint64 longest = honestWhile([&attacker] {
-        attacker.read();
-        return attacker.answers.isEmpty() && !attacker.closed();
-    });
-    const qint64 duration = attack.elapsed();
+    const auto [longest, duration] = honestDuringQuery(attacker, anfragen);
     QCOMPARE(attacker.answers.size(), 1);
     QCOMPARE(attacker.answers.first().status, 200);
     QVERIFY2(longest >= 0 && longest < 1500 && longest < duration / 2,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 namespace TestEnvironment {
 
@@ -27,6 +28,19 @@ QString sourceDir()
 QString binDir()
 {
     return buildDir() + QStringLiteral("/bin");
+}
+
+QString unusedLoopbackAddress(int secondOctet)
+{
+    QString host = loopbackHost();
+    return host.replace(QStringLiteral("127.0."), QStringLiteral("127.%1.").arg(secondOctet));
+}
+
+QString unresolvableHostName()
+{
+    const QString label(60, QLatin1Char('x'));
+    return QStringList{label, label, label, label, label, QStringLiteral("invalid")}.join(
+        QLatin1Char('.'));
 }
 
 } // namespace TestEnvironment
