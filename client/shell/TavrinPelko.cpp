@@ -3,6 +3,7 @@
 #include "DlgPelkoAbout.h"
 #include "DlgPelkoEinstellungen.h"
 #include "DlgPelkoVerhalten.h"
+#include "DokumentDruck.h"
 #include "InfoBox.h"
 #include "OVTextBrowser.h"
 #include "PelkoConnector.h"
@@ -78,6 +79,9 @@ TavrinPelko::TavrinPelko(QWidget *parent)
             &TavrinPelko::slotAngebotBearbeiten);
     connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
             &TavrinPelko::slotStateChanged);
+    druck = new DokumentDruck(this);
+    druck->setObjectName(QStringLiteral("dokumentDruck"));
+    connect(druck, &DokumentDruck::stateChanged, this, &TavrinPelko::slotStateChanged);
     connect(tabWidget, &QTabWidget::currentChanged, this, &TavrinPelko::slotTabChanged);
 
     textBrowser->setFollowInternalLinks(false);
