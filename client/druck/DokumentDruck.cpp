@@ -28,10 +28,11 @@ namespace {
 // Length of the header of a page block: the decimal count of hex characters that follow.
 constexpr qsizetype BlockKopf = 7;
 
-QString druckausgabe(const AuftragsListe &liste, int art)
+// The first record of the kind in the answer; null when there is none.
+const TavrinDatensatz *ersterDatensatz(const AuftragsListe &liste, int art)
 {
-    const auto erster = [](const auto &datensaetze) {
-        return datensaetze.isEmpty() ? QString() : datensaetze.constFirst().druckausgabe();
+    const auto erster = [](const auto &datensaetze) -> const TavrinDatensatz * {
+        return datensaetze.isEmpty() ? nullptr : &datensaetze.constFirst();
     };
     switch (art) {
     case TavrinDatensatz::Angebot:
@@ -42,20 +43,6 @@ QString druckausgabe(const AuftragsListe &liste, int art)
         return erster(liste.lieferscheine());
     default:
         return erster(liste.rechnungen());
-    }
-}
-
-bool hatDatensatz(const AuftragsListe &liste, int art)
-{
-    switch (art) {
-    case TavrinDatensatz::Angebot:
-        return !liste.angebote().isEmpty();
-    case TavrinDatensatz::Bestellung:
-        return !liste.bestellungen().isEmpty();
-    case TavrinDatensatz::Lieferschein:
-        return !liste.lieferscheine().isEmpty();
-    default:
-        return !liste.rechnungen().isEmpty();
     }
 }
 
@@ -142,9 +129,10 @@ void DokumentDruck::drucken(int art, int id, int code)
         return;
 
     const AuftragsListe liste(connector.response());
-    if (!hatDatensatz(liste, art))
+    const TavrinDatensatz *datensatz = ersterDatensatz(liste, art);
+    if (!datensatz)
         return;
-    const QString text = druckausgabe(liste, art);
+    const QString text = datensatz->druckausgabe();
     if (code == AlsPdf)
         pdfOeffnen(id, text);
     else
