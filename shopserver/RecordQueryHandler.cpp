@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDomElement>
 
+#include <algorithm>
+
 namespace {
 
 QString tr(const char *text)
@@ -60,9 +62,18 @@ ShopAnswer RecordQueryHandler::beantworten(int kundennummer, const QDomDocument 
         }
     }
 
+    const AuftragsAnfragen anfragen = AuftragsAnfragen::fromDocument(content);
+    const auto gedruckt = [](const AuftragsAnfragen::Eintrag &eintrag) {
+        return eintrag.id > 0 && eintrag.druckausgabe != AuftragsAnfragen::KeineDruckausgabe;
+    };
+    if (std::count_if(anfragen.eintraege().cbegin(), anfragen.eintraege().cend(), gedruckt) >
+        MaxDrucke) {
+        answer.error = tr("Die Auftragsanfrage verlangt zu viele Druckausgaben (höchstens %1).")
+                           .arg(MaxDrucke);
+        return answer;
+    }
     answer.content = createXmlDocument(QStringLiteral("auftragsliste"));
     QDomElement liste = answer.content.documentElement();
-    const AuftragsAnfragen anfragen = AuftragsAnfragen::fromDocument(content);
     struct Antwort
     {
         AuftragsAnfragen::Eintrag eintrag;
@@ -73,8 +84,7 @@ ShopAnswer RecordQueryHandler::beantworten(int kundennummer, const QDomDocument 
     QString kundenname;
     m_store.lesen([&] {
         for (const AuftragsAnfragen::Eintrag &eintrag : anfragen.eintraege()) {
-            const bool drucken =
-                eintrag.id > 0 && eintrag.druckausgabe != AuftragsAnfragen::KeineDruckausgabe;
+            const bool drucken = gedruckt(eintrag);
             // A printed record needs its positions even when the answer leaves them out.
             antworten.push_back({eintrag,
                                  m_store.datensaetze(kundennummer, eintrag.typ, eintrag.id,

@@ -20,6 +20,9 @@ class RecordQueryHandler final
 public:
     // Entries in one request.
     static constexpr int MaxEintraege = 100;
+    // Entries with print output in one request; each may cost up to BelegDruck::MaxSeiten
+    // pages of painting.
+    static constexpr int MaxDrucke = 4;
     // The dealer's letterhead for printed records.
     using Haendler = std::function<TavrinConfig()>;
 

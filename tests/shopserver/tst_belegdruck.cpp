@@ -86,7 +86,7 @@ private slots:
     void printOutputHasOnePagePerSheet();
     void pdfReadsLikeADealersDocument();
     void recordsOfOthersAndListsAreNotPrinted();
-    void longRecordIsCutAtThePageCap();
+    void printWorkIsBounded();
 
 private:
     AuftragsListe abfragen(int kunde, const AuftragsAnfragen &anfragen, QString *text = nullptr);
@@ -245,7 +245,7 @@ void TestBelegDruck::recordsOfOthersAndListsAreNotPrinted()
         QVERIFY(b.druckausgabe().isEmpty());
 }
 
-void TestBelegDruck::longRecordIsCutAtThePageCap()
+void TestBelegDruck::printWorkIsBounded()
 {
     const TavrinBestellung riesig = bestellung(QStringLiteral("B-2024-9999"), 10000);
     const BelegDruck druck(DemoData::haendlerKonfiguration(), QStringLiteral("Berger"), riesig);
@@ -254,6 +254,16 @@ void TestBelegDruck::longRecordIsCutAtThePageCap()
                  druck.ausgelassenePositionen() < 10000 - 20 * BelegDruck::MaxSeiten,
              qPrintable(QString::number(druck.ausgelassenePositionen())));
     QCOMPARE(pdfSeiten(druck.pdf()), BelegDruck::MaxSeiten);
+
+    // So is a request that asks for more print outputs than the server paints at once.
+    AuftragsAnfragen anfragen;
+    for (int i = 0; i <= RecordQueryHandler::MaxDrucke; ++i)
+        anfragen.add(TavrinDatensatz::Bestellung, m_kurz, AuftragsAnfragen::Pdf, false);
+    const RecordQueryHandler handler(*m_store);
+    const ShopAnswer answer = handler.beantworten(10001, anfragen.toDocument());
+    QCOMPARE(answer.error, QStringLiteral("Die Auftragsanfrage verlangt zu viele Druckausgaben "
+                                          "(höchstens %1).")
+                               .arg(RecordQueryHandler::MaxDrucke));
 }
 
 QTEST_MAIN(TestBelegDruck)
