@@ -232,6 +232,32 @@ void report(const char *what, const Times &ours, const Times &standard)
                 standard.sort, ours.sort / standard.sort);
 }
 
+// Removing every other row of a shown table of the given rows with removeRowList, in
+// milliseconds (the best of three).
+double everyOtherRowRemoved(int rows)
+{
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        OVTable table;
+        for (const int type : columnTypes())
+            table.insertColumn(type, QStringLiteral("Spalte"));
+        table.resize(1000, 600);
+        table.setRowCount(rows);
+        for (int row = 0; row < rows; ++row)
+            table.setText(row, 0, QString::number(row));
+        QList<int> removed;
+        for (int row = 0; row < rows; row += 2)
+            removed.append(row);
+        QElapsedTimer timer;
+        timer.start();
+        table.removeRowList(removed);
+        best = std::min(best, msSince(timer));
+        if (table.rowCount() != rows - int(removed.size()))
+            std::_Exit(1);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -313,6 +339,14 @@ int main(int argc, char **argv)
                 double(oursBytes) / Rows, double(standardBytes) / Rows,
                 double(oursBytes) / double(standardBytes));
     std::printf("both models sorted the rows alike: %s\n", sameOrder ? "yes" : "NO");
+
+    // Linear in the rows touched: twice the rows, about twice the time (quadratic: four).
+    const double half = everyOtherRowRemoved(Rows);
+    const double whole = everyOtherRowRemoved(2 * Rows);
+    std::printf("removeRowList of every other row: %d rows %.1f ms, %d rows %.1f ms, ratio %.2f "
+                "(linear about 2, quadratic about 4)\n",
+                Rows, half, 2 * Rows, whole, whole / half);
+    std::printf("GOAL table_remove_scaling %.3f <= 2.50\n", whole / half);
     std::fflush(stdout);
     std::_Exit(sameOrder ? 0 : 1);
 }
