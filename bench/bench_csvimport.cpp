@@ -146,6 +146,7 @@ int main(int argc, char **argv)
     std::printf("  plain line split      %8.2f ms\n", plain);
     std::printf("  ratio import / split  %8.2f   (goal: at most %.1f) %s\n", ratio, Goal,
                 ratio <= Goal ? "met" : "NOT MET");
+    std::printf("GOAL csvimport %.3f <= %.2f\n", ratio, Goal);
     std::printf("  import of %d lines    %8.2f ms, %.2f x the time of %d lines (linear: 2)\n",
                 2 * Lines, importTwice, importTwice / import, Lines);
     return 0;

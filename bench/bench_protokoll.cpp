@@ -1,5 +1,6 @@
-// Reading article query answers and record lists, measured against a plain DOM parse of the
-// same bytes in the same run. Prints the times and the ratios.
+// Reading article query answers and record lists from the bytes received (the envelope with
+// the answer document in it), measured against one plain DOM parse of the same bytes in the
+// same run. Prints the times and the ratios.
 
 #include "AuftragsListe.h"
 #include "TavrinArtikel.h"
@@ -84,22 +85,28 @@ QByteArray auftragsliste(int anzahl)
     return answer.toByteArray(1);
 }
 
-QDomDocument parse(const QString &text)
+// The answer envelope as the shop server sends it, around the given answer document text.
+QByteArray draht(const QByteArray &inhalt)
 {
     QDomDocument document;
-    document.setContent(text);
-    return document;
+    document.setContent(inhalt);
+    TavrinMessage envelope(TavrinMessage::Response);
+    envelope.setContent(document);
+    return envelope.toBytes();
 }
 
 // Runs the candidate and the baseline alternately, so that both meet the same load of the
-// machine, and returns the fastest time of each, in milliseconds.
+// machine, and returns the fastest time of each, in milliseconds. PELKO_BENCH_SWAP=1 lets
+// the baseline go first in every round.
 std::pair<double, double> messen(const std::function<int()> &kandidat,
                                  const std::function<int()> &basis, int runs)
 {
+    const bool tauschen = qEnvironmentVariableIntValue("PELKO_BENCH_SWAP") == 1;
     double best[2] = {1e300, 1e300};
     int sink = 0;
     for (int i = 0; i < runs; ++i) {
-        for (int which = 0; which < 2; ++which) {
+        for (int step = 0; step < 2; ++step) {
+            const int which = tauschen ? 1 - step : step;
             QElapsedTimer timer;
             timer.start();
             sink += which == 0 ? kandidat() : basis();
@@ -111,10 +118,15 @@ std::pair<double, double> messen(const std::function<int()> &kandidat,
     return {best[0], best[1]};
 }
 
-void bericht(const char *was, const std::pair<double, double> &zeiten, const char *basis)
+// Prints the times and the ratio, and the ratio once more in the form scripts/bench.sh
+// collects: "GOAL <name> <value> <= <goal>".
+void bericht(const char *name, const char *was, const std::pair<double, double> &zeiten,
+             const char *basis, double ziel)
 {
+    const double ratio = zeiten.first / zeiten.second;
     std::printf("%s: %.1f ms; %s: %.1f ms; ratio %.2f\n", was, zeiten.first, basis, zeiten.second,
-                zeiten.first / zeiten.second);
+                ratio);
+    std::printf("GOAL %s %.3f <= %.2f\n", name, ratio, ziel);
 }
 
 } // namespace
@@ -124,38 +136,31 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int runs = 9;
 
-    // The inner answer documents as the envelope's content text holds them.
-    const QString artikel = QString::fromUtf8(artikelAntwort(2000));
-    const QString liste = QString::fromUtf8(auftragsliste(1000));
-    std::printf("Article answer: 2000 articles with 3 tiers each, %lld characters; record list: "
-                "1000 records with 5 positions each, %lld characters\n",
+    // The answers as they come over the wire: the answer document in the envelope.
+    const QByteArray artikel = draht(artikelAntwort(2000));
+    const QByteArray liste = draht(auftragsliste(1000));
+    std::printf("Article answer: 2000 articles with 3 tiers each, %lld bytes; record list: "
+                "1000 records with 5 positions each, %lld bytes (both in the envelope)\n",
                 qint64(artikel.size()), qint64(liste.size()));
 
-    // What any reader of an article answer must do at least: the answer and every article
-    // document it carries through the DOM parser.
-    const auto artikelDom = [&] {
-        const QDomDocument outer = parse(artikel);
-        int n = 0;
-        for (QDomElement e = outer.documentElement().firstChildElement(); !e.isNull();
-             e = e.nextSiblingElement()) {
-            QDomDocument inner;
-            n += inner.setContent(e.attribute(QStringLiteral("content"))) ? 1 : 0;
-        }
-        return n;
+    // The least any reader must do: one plain DOM parse of the bytes received.
+    const auto domParse = [](const QByteArray &bytes) {
+        return [&bytes] {
+            QDomDocument document;
+            return document.setContent(bytes) ? 1 : 0;
+        };
     };
-    bericht("artikelAusAntwort (answer parsed by the envelope, then read)",
-            messen([&] { return int(artikelAusAntwort(parse(artikel)).size()); }, artikelDom, runs),
-            "DOM parse of the answer and of every article document");
+    bericht("article_answer", "articles from the wire bytes (envelope, answer, articles)",
+            messen([&] { return int(artikelAusAntwort(TavrinMessage::fromBytes(artikel)).size()); },
+                   domParse(artikel), runs),
+            "one DOM parse of the same bytes", 1.3);
 
-    const auto listeDom = [&] { return parse(liste).documentElement().isNull() ? 0 : 1; };
     const auto anzahl = [](const AuftragsListe &l) {
         return int(l.bestellungen().size() + l.lieferscheine().size());
     };
-    bericht("AuftragsListe from the answer envelope (content text)",
-            messen([&] { return anzahl(AuftragsListe::fromXmlText(liste)); }, listeDom, runs),
-            "DOM parse of the same text");
-    bericht("AuftragsListe from a parsed document (parse included)",
-            messen([&] { return anzahl(AuftragsListe(parse(liste))); }, listeDom, runs),
-            "DOM parse of the same text");
+    bericht("record_list", "record list from the wire bytes (envelope, list)",
+            messen([&] { return anzahl(AuftragsListe(TavrinMessage::fromBytes(liste))); },
+                   domParse(liste), runs),
+            "one DOM parse of the same bytes", 1.3);
     return 0;
 }

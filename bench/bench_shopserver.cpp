@@ -138,6 +138,11 @@ void report(const char *name, const Result &result, const Result &baseline, doub
                 goal > 0 ? (result.perSecond() >= goal ? "  goal met" : "  below goal") : "");
 }
 
+void goal(const char *name, const Result &result, double goal)
+{
+    std::printf("GOAL %s %.0f >= %.0f\n", name, result.perSecond(), goal);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -228,6 +233,8 @@ int main(int argc, char *argv[])
     report("version check (baseline)", baseline, baseline, 0);
     report("prefix search, 50 articles", prefixResult, baseline, 1000);
     report("exact search, 1 article", exactResult, baseline, 4000);
+    goal("server_prefix_search_rps", prefixResult, 1000);
+    goal("server_exact_search_rps", exactResult, 4000);
 
     QMetaObject::invokeMethod(
         &context, [&] { server.reset(); }, Qt::BlockingQueuedConnection);

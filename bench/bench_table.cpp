@@ -232,6 +232,29 @@ void report(const char *what, const Times &ours, const Times &standard)
                 standard.sort, ours.sort / standard.sort);
 }
 
+// Removing every other row of a shown table of the given rows with removeRowList, in
+// milliseconds.
+double everyOtherRowRemoved(int rows)
+{
+    OVTable table;
+    for (const int type : columnTypes())
+        table.insertColumn(type, QStringLiteral("Spalte"));
+    table.resize(1000, 600);
+    table.setRowCount(rows);
+    for (int row = 0; row < rows; ++row)
+        table.setText(row, 0, QString::number(row));
+    QList<int> removed;
+    for (int row = 0; row < rows; row += 2)
+        removed.append(row);
+    QElapsedTimer timer;
+    timer.start();
+    table.removeRowList(removed);
+    const double ms = msSince(timer);
+    if (table.rowCount() != rows - int(removed.size()))
+        std::_Exit(1);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -313,6 +336,25 @@ int main(int argc, char **argv)
                 double(oursBytes) / Rows, double(standardBytes) / Rows,
                 double(oursBytes) / double(standardBytes));
     std::printf("both models sorted the rows alike: %s\n", sameOrder ? "yes" : "NO");
+
+    // Linear in the rows touched: twice the rows, about twice the time (quadratic: four).
+    // Both sizes in every round, so that they meet the same load; the median of the rounds.
+    std::vector<double> half;
+    std::vector<double> whole;
+    std::vector<double> ratios;
+    for (int round = 0; round < 7; ++round) {
+        half.push_back(everyOtherRowRemoved(Rows));
+        whole.push_back(everyOtherRowRemoved(2 * Rows));
+        ratios.push_back(whole.back() / half.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("removeRowList of every other row (median of 7): %d rows %.1f ms, %d rows %.1f "
+                "ms, ratio %.2f (linear about 2, quadratic about 4)\n",
+                Rows, median(half), 2 * Rows, median(whole), median(ratios));
+    std::printf("GOAL table_remove_scaling %.3f <= 2.50\n", median(ratios));
     std::fflush(stdout);
     std::_Exit(sameOrder ? 0 : 1);
 }

@@ -216,6 +216,7 @@ int main(int argc, char *argv[])
     std::printf("client (whole less server)      median %9.3f ms\n", client);
     std::printf("client's share of the whole            %9.2f (goal <= 0.50)\n",
                 ganz > 0 ? client / ganz : 0.0);
+    std::printf("GOAL workspace_client_share %.3f <= 0.50\n", ganz > 0 ? client / ganz : 0.0);
 
     QList<double> klein;
     QList<double> gross;
@@ -229,6 +230,8 @@ int main(int argc, char *argv[])
                 kleinMs);
     std::printf("Delete on every other article row of %d rows median %9.3f ms\n", Artikel, grossMs);
     std::printf("ratio (linear about 2, quadratic about 4)            %9.2f\n",
+                kleinMs > 0 ? grossMs / kleinMs : 0.0);
+    std::printf("GOAL workspace_delete_scaling %.3f <= 2.50\n",
                 kleinMs > 0 ? grossMs / kleinMs : 0.0);
     return 0;
 }

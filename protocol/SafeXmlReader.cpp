@@ -219,18 +219,77 @@ void SafeXmlReader::refuse(Refusal refusal, const QString &message)
 
 namespace {
 
+// The declaration as the DOM parser keeps it: a processing instruction "xml" with the
+// version, the encoding when one was declared and standalone='yes' when so declared.
+QString declarationData(QStringView version, QStringView encoding, bool standalone)
+{
+    QString data = QStringLiteral("version='");
+    data += version;
+    data += QLatin1Char('\'');
+    if (!encoding.isEmpty()) {
+        data += QStringLiteral(" encoding='");
+        data += encoding;
+        data += QLatin1Char('\'');
+    }
+    if (standalone)
+        data += QStringLiteral(" standalone='yes'");
+    return data;
+}
+
 template<typename Input>
 QDomDocument checkedDocument(const Input &input, SafeXmlReader::Refusal *refusal)
 {
-    // The DOM parser offers no hook for the checks, so the input is read once through them
-    // and only then handed to it; both passes are linear in the input.
+    // The DOM parser offers no hook for the checks. So the tree is built here from the
+    // checked tokens, as the DOM parser builds it, as long as they are elements, attributes,
+    // the declaration and blanks between elements (which the DOM parser drops). At the first
+    // other token the building stops, the checks go on to the end, and the checked input is
+    // then handed to the DOM parser; both passes are linear in the input.
     SafeXmlReader reader(input);
-    while (!reader.atEnd() && !reader.hasError())
-        reader.readNext();
+    QDomDocument built;
+    // Null until the root element starts: a new document has no tree to point into yet.
+    QDomNode current;
+    bool building = true;
+    while (!reader.atEnd() && !reader.hasError()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (!building)
+            continue;
+        switch (token) {
+        case QXmlStreamReader::StartDocument:
+            if (!reader.documentVersion().isEmpty())
+                built.appendChild(built.createProcessingInstruction(
+                    QStringLiteral("xml"),
+                    declarationData(reader.documentVersion(), reader.documentEncoding(),
+                                    reader.isStandaloneDocument())));
+            break;
+        case QXmlStreamReader::StartElement: {
+            QDomElement element = built.createElement(reader.qualifiedName().toString());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes)
+                element.setAttribute(attribute.qualifiedName().toString(),
+                                     attribute.value().toString());
+            current = (current.isNull() ? QDomNode(built) : current).appendChild(element);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            current = current.parentNode();
+            break;
+        case QXmlStreamReader::Characters:
+            building = reader.isWhitespace() && !reader.isCDATA();
+            break;
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::Invalid:
+            break;
+        default:
+            building = false;
+            break;
+        }
+    }
     if (refusal)
         *refusal = reader.refusal();
     if (reader.hasError())
         return QDomDocument();
+    if (building)
+        return built;
     QDomDocument document;
     if (!document.setContent(input)) {
         if (refusal)

@@ -18,7 +18,9 @@
 //     if (reader.hasError()) ...
 //
 // Readers that need a tree take document(), which builds a DOM document only from input that
-// passed these checks.
+// passed these checks: from the checked tokens themselves where the input holds only elements,
+// attributes and blanks between them (every document of the protocol), else by handing the
+// checked input to the DOM parser.
 class SafeXmlReader final
 {
     Q_DISABLE_COPY_MOVE(SafeXmlReader)
@@ -61,7 +63,14 @@ public:
     QXmlStreamReader::TokenType tokenType() const { return m_reader.tokenType(); }
     QStringView qualifiedName() const { return m_reader.qualifiedName(); }
     QXmlStreamAttributes attributes() const { return m_reader.attributes(); }
+    // The declaration's version, encoding and standalone flag, after StartDocument.
+    QStringView documentVersion() const { return m_reader.documentVersion(); }
+    QStringView documentEncoding() const { return m_reader.documentEncoding(); }
+    bool isStandaloneDocument() const { return m_reader.isStandaloneDocument(); }
     QStringView text() const { return m_reader.text(); }
+    // For characters: whether they are blanks only, and whether they come from a CDATA section.
+    bool isWhitespace() const { return m_reader.isWhitespace(); }
+    bool isCDATA() const { return m_reader.isCDATA(); }
     // How far the reading got, in characters: where a refused input was given up.
     qint64 characterOffset() const { return m_reader.characterOffset(); }
 

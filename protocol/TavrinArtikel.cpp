@@ -358,3 +358,50 @@ QList<TavrinArtikel> artikelAusAntwort(const QDomDocument &antwort)
     }
     return result;
 }
+
+QList<TavrinArtikel> artikelAusAntwortText(const QString &text)
+{
+    // The walk of artikelAusAntwort() over the parser's tokens: the entries are the elements
+    // one level below the root; blanks between them are no nodes of the tree, but any other
+    // node there ends the walk. The whole text is read, so that text the DOM parser refuses
+    // gives nothing.
+    QList<TavrinArtikel> result;
+    SafeXmlReader reader(text);
+    bool beendet = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (beendet)
+            continue;
+        if (token == QXmlStreamReader::StartElement) {
+            if (reader.depth() != 2)
+                continue;
+            QString content;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes) {
+                if (attribute.qualifiedName() == u"content") {
+                    content = attribute.value().toString();
+                    break;
+                }
+            }
+            TavrinArtikel artikel;
+            if (TavrinArtikel::fromXmlText(content, &artikel))
+                result.append(std::move(artikel));
+            continue;
+        }
+        if (reader.depth() != 1 || token == QXmlStreamReader::EndElement)
+            continue;
+        if (token == QXmlStreamReader::Characters)
+            beendet = !reader.isWhitespace() || reader.isCDATA();
+        else if (token == QXmlStreamReader::Comment ||
+                 token == QXmlStreamReader::ProcessingInstruction)
+            beendet = true;
+    }
+    if (reader.hasError())
+        return {};
+    return result;
+}
+
+QList<TavrinArtikel> artikelAusAntwort(const TavrinMessage &antwort)
+{
+    return artikelAusAntwortText(antwort.contentText());
+}

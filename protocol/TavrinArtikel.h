@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+class TavrinMessage;
+
 // One article as the shop server answers it to an article query: master data, the customer's
 // price tiers, stock figures and the additional articles that belong with it. A plain value.
 class TavrinArtikel final
@@ -144,3 +146,9 @@ private:
 // root carries an article document in its attribute "content". An entry whose content is not
 // XML is skipped; a sibling that is not an element ends the reading.
 QList<TavrinArtikel> artikelAusAntwort(const QDomDocument &antwort);
+// The same from an answer envelope, read straight from its content text without building a
+// tree: the same articles as artikelAusAntwort(antwort.content()); none when the content is
+// not well-formed XML or is refused.
+QList<TavrinArtikel> artikelAusAntwort(const TavrinMessage &antwort);
+// The same from the serialised answer document.
+QList<TavrinArtikel> artikelAusAntwortText(const QString &text);

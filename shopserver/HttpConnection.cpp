@@ -19,6 +19,10 @@ HttpConnection::HttpConnection(QTcpSocket *socket, const Limits &limits, QObject
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(SocketReadBuffer);
+    // An answer goes out as its head and then its body. With Nagle's algorithm the body
+    // would wait for the acknowledgement of the head, which a client on a kept connection
+    // delays by up to 40 ms: every answer on a kept connection would take that long.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, &HttpConnection::deadlinePassed);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readIncoming);

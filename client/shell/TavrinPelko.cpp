@@ -5,6 +5,7 @@
 #include "DlgPelkoVerhalten.h"
 #include "DokumentDruck.h"
 #include "InfoBox.h"
+#include "OVRawImage.h"
 #include "OVTextBrowser.h"
 #include "PelkoConnector.h"
 #include "PelkoSettings.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -101,8 +103,15 @@ TavrinPelko::~TavrinPelko() = default;
 
 void TavrinPelko::showSplash()
 {
-    const QPixmap picture(QCoreApplication::applicationDirPath() +
-                          QStringLiteral("/../images/tavrinsplash.png"));
+    // The raw pixels the build wrote need no image decoder, whose first use would cost more
+    // than the rest of the start-up; the PNG serves where they are missing.
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/../images/");
+    QFile raw(pictures + QStringLiteral("tavrinsplash.raw"));
+    QPixmap picture;
+    if (raw.open(QIODevice::ReadOnly))
+        picture = QPixmap::fromImage(OVRawImage::fromBytes(raw.readAll()));
+    if (picture.isNull())
+        picture = QPixmap(pictures + QStringLiteral("tavrinsplash.png"));
     splash = std::make_unique<QSplashScreen>(picture, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     splash->setObjectName(QStringLiteral("splash"));
     splash->showMessage(tr("Version %1").arg(QLatin1String(PelkoVersion::Text)) +

@@ -253,6 +253,17 @@ void TestArtikelProtokoll::answerWalk_data()
         << answer({"<ware anfrageid=\"2\"/>", a3}) << QList<int>{-1, 3};
     QTest::addRow("entry names are not examined")
         << answer({a1, a2}).replace("artikelanfrage ", "x ") << QList<int>{1, 2};
+    QTest::addRow("blank CDATA section between entries ends the reading")
+        << answer({a1, a2}, {"<![CDATA[ ]]>"}) << QList<int>{1};
+    QTest::addRow("processing instruction between entries ends the reading")
+        << answer({a1, a2}, {"<?x y?>"}) << QList<int>{1};
+    QTest::addRow("elements inside an entry are not examined")
+        << "<artikelanfragen><artikelanfrage content=\"&lt;artikel anfrageid=&quot;1&quot;/&gt;\">"
+           "<artikelanfrage content=\"&lt;artikel anfrageid=&quot;9&quot;/&gt;\"/>"
+           "</artikelanfrage></artikelanfragen>"
+        << QList<int>{1};
+    QTest::addRow("answer not well-formed after its entries")
+        << answer({a1, a2}).chopped(3) << QList<int>{};
     QTest::addRow("empty answer") << QString() << QList<int>{};
     QTest::addRow("root without entries") << "<artikelanfragen/>" << QList<int>{};
 }
@@ -263,9 +274,15 @@ void TestArtikelProtokoll::answerWalk()
     QFETCH(QList<int>, anfrageids);
 
     QList<int> read;
-    for (const TavrinArtikel &a : artikelAusAntwort(parse(answer)))
+    for (const TavrinArtikel &a : artikelAusAntwort(SafeXmlReader::document(answer)))
         read.append(a.anfrageid());
     QCOMPARE(read, anfrageids);
+
+    // Straight from the text, the same walk.
+    QList<int> streamed;
+    for (const TavrinArtikel &a : artikelAusAntwortText(answer))
+        streamed.append(a.anfrageid());
+    QCOMPARE(streamed, anfrageids);
 }
 
 void TestArtikelProtokoll::streamReaderAgreesWithDom_data()
@@ -399,6 +416,12 @@ void TestArtikelProtokoll::answerThroughTheEnvelope()
     QCOMPARE(artikel.size(), 100);
     QCOMPARE(artikel.last().anfrageid(), 99);
     QCOMPARE(artikel.last().beschreibung(), beschreibung);
+
+    // Read straight from the envelope's content text, the same articles.
+    const QList<TavrinArtikel> gestreamt = artikelAusAntwort(read);
+    QCOMPARE(gestreamt.size(), artikel.size());
+    for (qsizetype i = 0; i < artikel.size(); ++i)
+        QCOMPARE(form(gestreamt.at(i)), form(artikel.at(i)));
 }
 
 void TestArtikelProtokoll::twentyThousandArticlesStillRead()

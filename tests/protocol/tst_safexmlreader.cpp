@@ -48,6 +48,8 @@ private slots:
     void refusals();
     void depthBombIsGivenUpAtTheLimit();
     void inputLargerThanTheLimitIsNotRead();
+    void treeAsTheDomParserBuildsIt_data();
+    void treeAsTheDomParserBuildsIt();
 };
 
 void TestSafeXmlReader::refusals_data()
@@ -143,6 +145,43 @@ void TestSafeXmlReader::inputLargerThanTheLimitIsNotRead()
     QCOMPARE(reader.readNext(), QXmlStreamReader::Invalid);
     QCOMPARE(reader.refusal(), SafeXmlReader::Refusal::TooLarge);
     QCOMPARE(reader.characterOffset(), 0);
+}
+
+void TestSafeXmlReader::treeAsTheDomParserBuildsIt_data()
+{
+    QTest::addColumn<QByteArray>("input");
+
+    QTest::addRow("envelope with declaration and indentation")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<tavrin version=\"5.1\" type=\"response\">\n <content value=\"&lt;a "
+                      "b=&quot;1&amp;amp;2&quot;/&gt;&#xa;\"/>\n</tavrin>\n");
+    QTest::addRow("declaration in single quotes, no encoding")
+        << QByteArray("<?xml version='1.0'?><t/>");
+    QTest::addRow("declared Latin-1, not standalone")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>"
+                      "<t a=\"Gr\xfc\xdf"
+                      "e\"/>");
+    QTest::addRow("no declaration, prefixed names")
+        << QByteArray("<a:t a:x=\"1\" xmlns:a=\"urn:a\"><u/><u y=\"\"/></a:t>");
+    QTest::addRow("nested elements") << QByteArray("<a><b><c d=\"e\"/></b><b/></a>");
+    // Other nodes leave the tree to the DOM parser.
+    QTest::addRow("text") << QByteArray("<a> x <b>y</b></a>");
+    QTest::addRow("blank CDATA section") << QByteArray("<a><![CDATA[ ]]></a>");
+    QTest::addRow("comment after elements") << QByteArray("<a><b/><!-- c --></a>");
+    QTest::addRow("processing instruction") << QByteArray("<?pelko data?><a/>");
+}
+
+void TestSafeXmlReader::treeAsTheDomParserBuildsIt()
+{
+    QFETCH(QByteArray, input);
+
+    QDomDocument expected;
+    QVERIFY(expected.setContent(input));
+    QCOMPARE(SafeXmlReader::document(input).toString(1), expected.toString(1));
+    const QString text = QString::fromLatin1(input);
+    QDomDocument expectedFromText;
+    QVERIFY(expectedFromText.setContent(text));
+    QCOMPARE(SafeXmlReader::document(text).toString(1), expectedFromText.toString(1));
 }
 
 QTEST_GUILESS_MAIN(TestSafeXmlReader)
