@@ -10,8 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDomElement>
-#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -4,14 +4,14 @@
 
 #include <QSqlDatabase>
 
+#include <memory>
+
 class Auftrag;
 class Catalogue;
 class RecordStore;
 class ShopDatabase;
 class TavrinConfig;
 class TavrinDatensatz;
-
-#include <memory>
 
 // Answers "bestellungsauftrag" and "angebotsauftrag": checks the request's lines against the
 // catalogue and the dealer's delivery fees, prices them for the customer's price group, and

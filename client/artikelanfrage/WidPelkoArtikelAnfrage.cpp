@@ -998,9 +998,9 @@ void WidPelkoArtikelAnfrage::gruppeAbsenden(const QList<int> &nummern, const QSt
 
     if (gesendet) {
         const AuftragsListe liste(connector.response());
-        const TavrinBestellung neueBestellung =
+        const TavrinBestellung bestellt =
             liste.bestellungen().isEmpty() ? TavrinBestellung() : liste.bestellungen().first();
-        const TavrinAngebot neuesAngebot =
+        const TavrinAngebot angefragt =
             liste.angebote().isEmpty() ? TavrinAngebot() : liste.angebote().first();
 
         // Rows may have been added while the request ran: find the group's rows again.
@@ -1018,18 +1018,18 @@ void WidPelkoArtikelAnfrage::gruppeAbsenden(const QList<int> &nummern, const QSt
             InfoBox::information(tr("Die Bestellung wurde erfolgreich versendet."));
             if (!self)
                 return;
-            emit neueBestellung(neueBestellung);
+            emit neueBestellung(bestellt);
         } else {
             InfoBox::information(tr("Die Angebotsanfrage wurde erfolgreich versendet."));
             if (!self)
                 return;
-            emit neuesAngebot(neuesAngebot);
+            emit neuesAngebot(angefragt);
         }
         if (!self)
             return;
         // Only a new order is printed; an offer request has none.
-        if (druckauswahl != 0 && neueBestellung.id() > 0)
-            emit druckGewuenscht(TavrinDatensatz::Bestellung, neueBestellung.id(), druckauswahl);
+        if (bestellung && druckauswahl != 0 && bestellt.id() > 0)
+            emit druckGewuenscht(TavrinDatensatz::Bestellung, bestellt.id(), druckauswahl);
         if (!self)
             return;
         settings->setLetzterDruckertyp(druckauswahl);

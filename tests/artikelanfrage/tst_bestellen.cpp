@@ -16,6 +16,7 @@
 #include "WidPelkoArtikelAnfrage.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDomElement>
 #include <QGroupBox>
 #include <QLabel>
@@ -139,6 +140,9 @@ private slots:
     void orderingSwitchedOffSendsNothing();
     void unansweredOrderStaysShadedAndOffersTheHistory();
     void refusedConnectionKeepsTheRows();
+    // Pictures of the order dialog for a look by eye: only when the environment names a
+    // folder in PELKO_SCREENSHOT_DIR.
+    void screenshots();
 
 private:
     void hinzufuegen(const TavrinArtikel &a, double menge);
@@ -364,6 +368,7 @@ void TestBestellen::dialogChoicesAndWhatItRemembers()
     settings->addBesteller(QStringLiteral("Tim Wagner"));
     {
         DlgPelkoBestellen d(Menge(100, Menge::Gramm), nullptr);
+        d.show();
         QVERIFY(child<QGroupBox>(&d, "GroupBox_hinweis")->isHidden());
         QCOMPARE(d.druckauswahl(), 3);
         QCOMPARE(d.bestellerText(), QStringLiteral("Tim Wagner"));
@@ -396,6 +401,7 @@ void TestBestellen::dialogChoicesAndWhatItRemembers()
     settings->applyConfig(ohneGebuehren);
     {
         DlgPelkoBestellen d(Menge(100, Menge::Gramm), nullptr);
+        d.show();
         QVERIFY(!child<QGroupBox>(&d, "GroupBox_hinweis")->isHidden());
         QCOMPARE(child<QLabel>(&d, "Lblv_hinweis")->text(), ohneGebuehren.bestellhinweis());
         for (const char *radio : {"Radio_angebot", "Radio_bestellung"}) {
@@ -492,6 +498,29 @@ void TestBestellen::refusedConnectionKeepsTheRows()
     QCOMPARE(historie.size(), 0);
     QCOMPARE(m_t->rowCount(), 1);
     QCOMPARE(zeilenMitSchatten(120), 1);
+}
+
+void TestBestellen::screenshots()
+{
+    const QString folder = qEnvironmentVariable("PELKO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("PELKO_SCREENSHOT_DIR is not set");
+    QDir().mkpath(folder);
+    TavrinConfig config = konfiguration();
+    config.setBestellhinweis(
+        QStringLiteral("Bestellungen bis 16:30 Uhr verlassen unser Lager noch am selben Tag."));
+    PelkoSettings::instance()->applyConfig(config);
+    PelkoSettings::instance()->addBemerkung(QStringLiteral("Bitte vormittags liefern."));
+    for (const bool nurAngebot : {false, true}) {
+        DlgPelkoBestellen d(Menge(3750, Menge::Gramm), nullptr);
+        d.setNurAngebot(nurAngebot, QStringLiteral("für Rückgabe"));
+        d.bemerkungVorschlagen(nurAngebot ? QStringLiteral("Rückgabe") : QString());
+        d.bestellnummerVorschlagen(QStringLiteral("Bestellung"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(d.grab().save(
+            QDir(folder).filePath(nurAngebot ? "bestellen-angebot.png" : "bestellen.png")));
+    }
 }
 
 QTEST_MAIN(TestBestellen)

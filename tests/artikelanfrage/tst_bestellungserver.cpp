@@ -16,6 +16,7 @@
 #include "WidPelkoArtikelAnfrage.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 

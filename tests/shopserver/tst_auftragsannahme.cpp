@@ -6,6 +6,7 @@
 #include "AuftragsAnfragen.h"
 #include "AuftragsListe.h"
 #include "Catalogue.h"
+#include "DemoData.h"
 #include "OrderRequestHandler.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
@@ -93,7 +94,8 @@ void TestAuftragsannahme::initTestCase()
         QVERIFY(m_catalogue->speichern(eintrag(id)));
     QVERIFY(m_catalogue->setPreisgruppe(Kunde, 1, QStringLiteral("Werkstätten")));
 
-    TavrinConfig config;
+    TavrinConfig config = DemoData::haendlerKonfiguration();
+    config.clearZustellgebuehren();
     TavrinZustellgebuehr paket(7, QStringLiteral("Paketversand"), Prozent(19));
     paket.setStaffel(Menge(0, Menge::Gramm), Preis(4.95));
     paket.setStaffel(Menge(1000, Menge::Gramm), Preis(8.95));
