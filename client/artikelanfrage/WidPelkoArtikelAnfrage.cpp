@@ -960,7 +960,7 @@ void WidPelkoArtikelAnfrage::gruppeAbsenden(const QList<int> &nummern, const QSt
     auftrag.setBestellername(dialog->bestellerText());
     auftrag.setBestellnummer(dialog->bestellnummerText());
     const int druckauswahl = dialog->druckauswahl();
-    // The dialog writes its recall lists as it goes; the rest of the send needs none of it.
+    // Gone before the send: its destructor stores the orderer, the remark and the fee.
     delete dialog.data();
 
     for (const int row : rows) {
