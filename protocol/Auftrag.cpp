@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDomElement>
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -23,6 +24,10 @@ std::optional<qint64> ganzzahl(const QDomElement &e, const QString &name)
     const qint64 wert = e.attribute(name).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(wert) : std::nullopt;
 }
+
+// The largest quantity read, in hundredths: beyond it a quantity would no longer be exact as
+// a double, far beyond any that is ordered.
+constexpr qint64 MaxHundertstel = 1'000'000'000'000'000;
 
 } // namespace
 
@@ -163,7 +168,7 @@ std::optional<Auftrag> Auftrag::fromDocument(const QDomDocument &document, QStri
         const std::optional<Zeilentyp> typ =
             zeilentypAusName(e.attribute(QStringLiteral("zeilentyp")));
         if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max() ||
-            !menge || !typ || *typ == Zeilentyp::Artikeltext)
+            !menge || std::abs(*menge) > MaxHundertstel || !typ || *typ == Zeilentyp::Artikeltext)
             return ablehnen(tr("Die Position %1 des Auftrags ist ungültig.").arg(nr));
         Zeile zeile;
         zeile.artikelid = int(*id);

@@ -148,6 +148,8 @@ void TestAuftrag::readingRefusesMalformedRequests_data()
         << auftragText(QString(gut).replace(QStringLiteral("\"100\""), QStringLiteral("\"1,5\"")));
     QTest::addRow("quantity missing")
         << auftragText(QString(gut).replace(QStringLiteral("menge=\"100\""), QString()));
+    QTest::addRow("quantity beyond exact doubles") << auftragText(
+        QString(gut).replace(QStringLiteral("\"100\""), QStringLiteral("\"9000000000000000000\"")));
     QTest::addRow("key beyond int") << auftragText(QString(gut).replace(
         QStringLiteral("artikelid=\"1\""), QStringLiteral("artikelid=\"4294967297\"")));
     QTest::addRow("unknown line type") << auftragText(
