@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using W = WidPelkoArtikelAnfrage;
@@ -155,8 +156,12 @@ void TestBestellungServer::mixedTableBecomesOneOrderAndTwoOfferRequests()
     const AuftragsListe nachher = historie();
     QCOMPARE(nachher.bestellungen().size(), vorher.bestellungen().size() + 1);
     QCOMPARE(nachher.angebote().size(), vorher.angebote().size() + 2);
-    const TavrinBestellung b = nachher.bestellungen().last();
-    QCOMPARE(b.id(), bestellungen.first().first().value<TavrinBestellung>().id());
+    // Found by its id: the demo records of today may carry a later time of day.
+    const int id = bestellungen.first().first().value<TavrinBestellung>().id();
+    const auto neu = std::find_if(nachher.bestellungen().cbegin(), nachher.bestellungen().cend(),
+                                  [id](const TavrinBestellung &b) { return b.id() == id; });
+    QVERIFY(neu != nachher.bestellungen().cend());
+    const TavrinBestellung b = *neu;
     QCOMPARE(b.bestellername(), QStringLiteral("Jörg Berger"));
     QStringList zeilen;
     for (const TavrinDatensatz::Position &p : b.positionen())
@@ -177,11 +182,19 @@ void TestBestellungServer::mixedTableBecomesOneOrderAndTwoOfferRequests()
     QCOMPARE(zeilen, soll);
     QCOMPARE(b.endpreisNetto().toHundredths(), (netto + fracht).toHundredths());
 
-    const TavrinAngebot rueckgabe = nachher.angebote().at(nachher.angebote().size() - 2);
+    const auto angebot = [&](int nr) {
+        const int id = angebote.at(nr).first().value<TavrinAngebot>().id();
+        for (const TavrinAngebot &a : nachher.angebote()) {
+            if (a.id() == id)
+                return a;
+        }
+        return TavrinAngebot();
+    };
+    const TavrinAngebot rueckgabe = angebot(0);
     QCOMPARE(rueckgabe.anzahlPositionen(), 1);
     QCOMPARE(rueckgabe.position(0).artikelid, artikel[13].id());
     QCOMPARE(rueckgabe.position(0).menge.toHundredths(), QStringLiteral("-100"));
-    const TavrinAngebot manuell = nachher.angebote().last();
+    const TavrinAngebot manuell = angebot(1);
     QCOMPARE(manuell.anzahlPositionen(), 2);
     QCOMPARE(manuell.position(0).artikelnummer, QStringLiteral("XK-77"));
     QCOMPARE(manuell.position(1).beschreibung,
