@@ -49,6 +49,12 @@ public:
     {
         return m_sql.lesen(lesen);
     }
+    // Runs the writing of one request in one write transaction; speichern() inside becomes
+    // part of it. Rolled back when schreiben() returns false; true when committed.
+    bool schreiben(const std::function<bool()> &schreiben) const
+    {
+        return m_sql.schreiben(schreiben);
+    }
 
 private:
     int speichernInTransaktion(const TavrinDatensatz &datensatz, int kundennummer);

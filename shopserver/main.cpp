@@ -2,12 +2,14 @@
 #include "Catalogue.h"
 #include "DemoData.h"
 #include "DownloadServer.h"
+#include "OrderRequestHandler.h"
 #include "PelkoVersion.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
 #include "ShopDatabase.h"
 #include "ShopServer.h"
 #include "ShopServerOptions.h"
+#include "TavrinDatensatz.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -127,6 +129,19 @@ int main(int argc, char *argv[])
             return ShopServer::Handler(
                 [records, handler](const ShopRequest &request) { return handler(request); });
         });
+    // Orders and offer requests: the catalogue prices the lines, the store keeps the record.
+    for (const auto &[name, typ] :
+         {std::pair{QStringLiteral("bestellungsauftrag"), int(TavrinDatensatz::Bestellung)},
+          std::pair{QStringLiteral("angebotsauftrag"), int(TavrinDatensatz::Angebot)}}) {
+        server.registerHandler(name, [&database, typ](const QSqlDatabase &connection) {
+            auto catalogue = std::make_shared<Catalogue>(connection);
+            auto records = std::make_shared<RecordStore>(connection);
+            const OrderRequestHandler handler(typ, *catalogue, *records, database, connection);
+            return ShopServer::Handler([catalogue, records, handler](const ShopRequest &request) {
+                return handler(request);
+            });
+        });
+    }
     if (!server.listen(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

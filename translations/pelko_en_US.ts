@@ -292,6 +292,61 @@ Version %1</translation>
     </message>
 </context>
 <context>
+    <name>DlgPelkoBestellen</name>
+    <message>
+        <source>Bestellen</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Bestellung</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Lieferanfrage</source>
+        <translation>Delivery request</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>&amp;Zustellung:</source>
+        <translation>&amp;Delivery:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Be&amp;steller:</source>
+        <translation>O&amp;rderer:</translation>
+    </message>
+    <message>
+        <source>Bestell&amp;nummer:</source>
+        <translation>Order &amp;number:</translation>
+    </message>
+    <message>
+        <source>&amp;Bemerkung:</source>
+        <translation>Re&amp;mark:</translation>
+    </message>
+    <message>
+        <source>Drucken:</source>
+        <translation>Print:</translation>
+    </message>
+    <message>
+        <source>€</source>
+        <translation>€</translation>
+    </message>
+    <message>
+        <source>Angebot, %1</source>
+        <translation>Offer, %1</translation>
+    </message>
+</context>
+<context>
     <name>DlgPelkoEinstellungen</name>
     <message>
         <source>Standardprofil</source>
@@ -1311,6 +1366,58 @@ Version %1</translation>
     <message>
         <source>&amp;Nein</source>
         <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Beim Lieferant %1 ist die Bestellmöglichkeit deaktivert. Es kann daher keine Bestellung aufgegeben werden.</source>
+        <translation>The supplier %1 has switched ordering off. No order can be placed.</translation>
+    </message>
+    <message>
+        <source>Rückgabe</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>für Rückgabe</source>
+        <translation>for return</translation>
+    </message>
+    <message>
+        <source>für unidentifizierte Artikel</source>
+        <translation>for unidentified articles</translation>
+    </message>
+    <message>
+        <source>für Rückgabe von unidentifizierten Artikeln</source>
+        <translation>for return of unidentified articles</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Die Bestellung wurde erfolgreich versendet.</source>
+        <translation>The order was sent successfully.</translation>
+    </message>
+    <message>
+        <source>Die Angebotsanfrage wurde erfolgreich versendet.</source>
+        <translation>The offer request was sent successfully.</translation>
+    </message>
+    <message>
+        <source>Auf die Bestellung kam keine Antwort. Sie kann den Lieferanten trotzdem erreicht haben.&lt;br&gt;&lt;br&gt;Bitte sehen Sie im Wartezustand nach, ob sie angekommen ist, bevor Sie sie noch einmal senden. Die Positionen bleiben bis dahin markiert in der Tabelle.</source>
+        <translation>No answer came to the order. It may have reached the supplier nevertheless.&lt;br&gt;&lt;br&gt;Please check under Order Status whether it arrived before you send it again. Until then the positions stay marked in the table.</translation>
+    </message>
+    <message>
+        <source>Auf die Angebotsanfrage kam keine Antwort. Sie kann den Lieferanten trotzdem erreicht haben.&lt;br&gt;&lt;br&gt;Bitte sehen Sie im Wartezustand nach, ob sie angekommen ist, bevor Sie sie noch einmal senden. Die Positionen bleiben bis dahin markiert in der Tabelle.</source>
+        <translation>No answer came to the offer request. It may have reached the supplier nevertheless.&lt;br&gt;&lt;br&gt;Please check under Order Status whether it arrived before you send it again. Until then the positions stay marked in the table.</translation>
+    </message>
+    <message>
+        <source>%1&lt;br&gt;&lt;br&gt;%2</source>
+        <translation>%1&lt;br&gt;&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>&amp;Wartezustand anzeigen</source>
+        <translation>Show Order &amp;Status</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 </TS>

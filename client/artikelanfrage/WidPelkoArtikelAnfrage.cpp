@@ -1,10 +1,13 @@
 #include "WidPelkoArtikelAnfrage.h"
 
 #include "ArtikelAnfrageAblauf.h"
+#include "Auftrag.h"
+#include "AuftragsListe.h"
 #include "BestellteMengen.h"
 #include "CsvImportAnfragen.h"
 #include "CsvImportUmgebung.h"
 #include "DlgPelkoArtikelAuswahl.h"
+#include "DlgPelkoBestellen.h"
 #include "DlgPelkoManuellerArtikel.h"
 #include "DlgPelkoStaffelInfo.h"
 #include "InfoBox.h"
@@ -39,6 +42,10 @@ constexpr int TextSpalten =
     WidPelkoArtikelAnfrage::SpaltenAnzahl - WidPelkoArtikelAnfrage::SpArtikelnummer;
 
 const QColor BestelltFarbe(QStringLiteral("#FEE216"));
+
+// The shade of rows while they are being sent, and the normal one.
+constexpr int GesendetSchatten = 120;
+constexpr int NormalSchatten = 100;
 
 // The quantity whose price tier applies: a return is priced like a purchase of that many.
 Menge staffelMenge(const Menge &menge)
@@ -831,7 +838,229 @@ void WidPelkoArtikelAnfrage::slotWarenkorb()
     import.abschliessen();
 }
 
-void WidPelkoArtikelAnfrage::slotBestellen() {}
+void WidPelkoArtikelAnfrage::slotBestellen()
+{
+    if (m_laufend > 0)
+        return;
+    const TavrinConfig &config = PelkoSettings::instance()->config();
+    if (!config.bestellungErlaubt()) {
+        InfoBox::information(tr("Beim Lieferant %1 ist die Bestellmöglichkeit deaktivert. Es "
+                                "kann daher keine Bestellung aufgegeben werden.")
+                                 .arg(config.firma())
+                                 .simplified());
+        return;
+    }
+    const std::array<QList<int>, 4> gruppen = positionenEinteilen();
+    const struct
+    {
+        QString praefix;
+        bool nurAngebot;
+        QString label;
+    } art[4] = {
+        {QString(), false, QString()},
+        {tr("Rückgabe"), true, tr("für Rückgabe")},
+        {QString(), true, tr("für unidentifizierte Artikel")},
+        {tr("Rückgabe"), true, tr("für Rückgabe von unidentifizierten Artikeln")},
+    };
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    for (std::size_t i = 0; i < gruppen.size(); ++i) {
+        if (gruppen[i].isEmpty())
+            continue;
+        gruppeAbsenden(gruppen[i], art[i].praefix, art[i].nurAngebot, art[i].label);
+        if (!self)
+            return;
+    }
+}
+
+std::array<QList<int>, 4> WidPelkoArtikelAnfrage::positionenEinteilen() const
+{
+    std::array<QList<int>, 4> gruppen;
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        const int nummer = m_tabelle->integerValue(row, SpPosition);
+        const ArtikelPosition p = position(nummer);
+        Zeilentyp typ = p.zeilentyp();
+        Menge menge;
+        if (p.istArtikelzeile()) {
+            menge = m_tabelle->mengeValue(row, SpMenge);
+        } else {
+            // A text line goes with the article it belongs to.
+            const ArtikelPosition artikel = position(m_tabelle->integerValue(row, SpReferenz));
+            typ = artikel.zeilentyp();
+            menge = artikel.menge();
+        }
+        const double wert = menge.value();
+        if (wert == 0.0)
+            continue;
+        if (typ == Zeilentyp::Artikel)
+            gruppen[wert > 0.0 ? 0 : 1].append(nummer);
+        else if (typ == Zeilentyp::ManuellerArtikel)
+            gruppen[wert > 0.0 ? 2 : 3].append(nummer);
+    }
+    return gruppen;
+}
+
+Menge WidPelkoArtikelAnfrage::gesamtgewicht(const QList<int> &nummern) const
+{
+    Menge gewicht(Menge::Gramm);
+    for (const int nummer : nummern) {
+        const ArtikelPosition p = position(nummer);
+        gewicht += Menge::positionWeight(p.menge(), p.artikel().einzelgewicht());
+        gewicht.roundToHundredths();
+    }
+    return gewicht;
+}
+
+QList<int> WidPelkoArtikelAnfrage::zeilenDerPositionen(const QList<int> &nummern) const
+{
+    QHash<int, int> zeileVon;
+    for (int row = m_tabelle->rowCount() - 1; row >= 0; --row)
+        zeileVon.insert(m_tabelle->integerValue(row, SpPosition), row);
+    QList<int> rows;
+    for (const int nummer : nummern) {
+        const auto it = zeileVon.constFind(nummer);
+        if (it != zeileVon.constEnd())
+            rows.append(*it);
+    }
+    return rows;
+}
+
+void WidPelkoArtikelAnfrage::gruppeAbsenden(const QList<int> &nummern, const QString &praefix,
+                                            bool nurAngebot, const QString &label)
+{
+    const auto schattieren = [this](const QList<int> &rows, int schatten) {
+        for (const int row : rows)
+            m_tabelle->setRowShade(row, schatten);
+    };
+    const QList<int> rows = zeilenDerPositionen(nummern);
+    schattieren(rows, GesendetSchatten);
+
+    PelkoSettings *settings = PelkoSettings::instance();
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    const QPointer<DlgPelkoBestellen> dialog = new DlgPelkoBestellen(gesamtgewicht(nummern), this);
+    dialog->setNurAngebot(nurAngebot, label);
+    QString bemerkung = praefix;
+    if (settings->bestellreiterTextVorschlag())
+        bemerkung = praefix.isEmpty() ? m_name : tr("%1, %2").arg(praefix, m_name);
+    dialog->bemerkungVorschlagen(bemerkung);
+    dialog->bestellnummerVorschlagen(m_name);
+    const int antwort = dialog->exec();
+    if (!self || !dialog)
+        return;
+    if (antwort != QDialog::Accepted) {
+        schattieren(zeilenDerPositionen(nummern), NormalSchatten);
+        delete dialog.data();
+        return;
+    }
+
+    const bool bestellung = dialog->istBestellung();
+    Auftrag auftrag(bestellung ? TavrinDatensatz::Bestellung : TavrinDatensatz::Angebot);
+    if (dialog->mitZustellgebuehr())
+        auftrag.setZustellgebuehr(dialog->zustellgebuehrId());
+    auftrag.setBemerkung(dialog->bemerkungText());
+    auftrag.setBestellername(dialog->bestellerText());
+    auftrag.setBestellnummer(dialog->bestellnummerText());
+    const int druckauswahl = dialog->druckauswahl();
+    // Gone before the send: its destructor stores the orderer, the remark and the fee.
+    delete dialog.data();
+
+    for (const int row : rows) {
+        const ArtikelPosition p = positionInZeile(row);
+        const Menge menge = m_tabelle->mengeValue(row, SpMenge);
+        switch (p.zeilentyp()) {
+        case Zeilentyp::Artikel:
+            auftrag.addArtikel(p.artikel().id(), menge);
+            break;
+        case Zeilentyp::ManuellerArtikel:
+            auftrag.addManuellerArtikel(p.artikel().artikelnummer(), menge,
+                                        p.artikel().beschreibung(), p.artikel().hersteller());
+            break;
+        case Zeilentyp::Artikeltext:
+            break;
+        case Zeilentyp::Text:
+            auftrag.addText(m_tabelle->text(row, SpArtikelnummer));
+            break;
+        }
+    }
+
+    TavrinMessage request;
+    request.setContent(auftrag.toDocument());
+    PelkoConnector connector(request);
+    connector.setUnansweredOrderToldByCaller(true);
+    connect(&connector, &PelkoConnector::stateChanged, this, &WidPelkoArtikelAnfrage::stateChanged);
+    bool gesendet = false;
+    {
+        const Anfrage anfrage(this);
+        gesendet = connector.send(bestellung ? TavrinRequestType::Bestellungsauftrag
+                                             : TavrinRequestType::Angebotsauftrag);
+    }
+    if (!self)
+        return;
+
+    if (gesendet) {
+        const AuftragsListe liste(connector.response());
+        const TavrinBestellung bestellt =
+            liste.bestellungen().isEmpty() ? TavrinBestellung() : liste.bestellungen().first();
+        const TavrinAngebot angefragt =
+            liste.angebote().isEmpty() ? TavrinAngebot() : liste.angebote().first();
+
+        // Rows may have been added while the request ran: find the group's rows again.
+        const QList<int> weg = zeilenDerPositionen(nummern);
+        for (const int row : weg)
+            artikelZaehlen(m_tabelle->integerValue(row, SpArtikelId), -1);
+        for (const int nummer : nummern)
+            m_positionen.remove(nummer);
+        m_tabelle->removeRowList(weg);
+        m_tabelle->clearSpans();
+        textzeilenSpannen();
+        m_bestellen->setEnabled(m_tabelle->rowCount() > 0);
+
+        if (bestellung) {
+            InfoBox::information(tr("Die Bestellung wurde erfolgreich versendet."));
+            if (!self)
+                return;
+            emit neueBestellung(bestellt);
+        } else {
+            InfoBox::information(tr("Die Angebotsanfrage wurde erfolgreich versendet."));
+            if (!self)
+                return;
+            emit neuesAngebot(angefragt);
+        }
+        if (!self)
+            return;
+        // Only a new order is printed; an offer request has none.
+        if (bestellung && druckauswahl != 0 && bestellt.id() > 0)
+            emit druckGewuenscht(TavrinDatensatz::Bestellung, bestellt.id(), druckauswahl);
+        if (!self)
+            return;
+        settings->setLetzterDruckertyp(druckauswahl);
+    } else if (connector.requestMayHaveArrived()) {
+        // The rows stay shaded: the dealer may have them already.
+        const QString hinweis =
+            bestellung
+                ? tr("Auf die Bestellung kam keine Antwort. Sie kann den Lieferanten trotzdem "
+                     "erreicht haben.<br><br>Bitte sehen Sie im Wartezustand nach, ob sie "
+                     "angekommen ist, bevor Sie sie noch einmal senden. Die Positionen bleiben "
+                     "bis dahin markiert in der Tabelle.")
+                : tr("Auf die Angebotsanfrage kam keine Antwort. Sie kann den Lieferanten "
+                     "trotzdem erreicht haben.<br><br>Bitte sehen Sie im Wartezustand nach, ob "
+                     "sie angekommen ist, bevor Sie sie noch einmal senden. Die Positionen "
+                     "bleiben bis dahin markiert in der Tabelle.");
+        const QString fehler = connector.httpErrorText();
+        const int wahl =
+            InfoBox::warning(fehler.isEmpty() ? hinweis : tr("%1<br><br>%2").arg(fehler, hinweis),
+                             tr("&Wartezustand anzeigen"), tr("&Schließen"), QString(), 0, 1);
+        if (!self)
+            return;
+        if (wahl == 0)
+            emit historieAnzeigen();
+    }
+    // Any other failure was shown by the connector; the rows stay shaded with their
+    // positions and can be sent again. No new log-on: it would empty the table.
+    if (!self)
+        return;
+    summenAktualisieren();
+    pfandSpalteAktualisieren();
+}
 
 void WidPelkoArtikelAnfrage::slotArtikelnummer()
 {

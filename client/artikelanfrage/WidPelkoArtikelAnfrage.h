@@ -6,11 +6,14 @@
 #include "TavrinBestellung.h"
 
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+
+#include <array>
 
 class OVTable;
 class QFrame;
@@ -125,6 +128,11 @@ signals:
     void neueBestellung(const TavrinBestellung &bestellung);
     void neuesAngebot(const TavrinAngebot &angebot);
     void connectProblem();
+    // The new order is to be printed: record kind, record id and print code.
+    void druckGewuenscht(int art, int id, int code);
+    // An order request went out without an answer: the user wants to look in the history
+    // whether it arrived.
+    void historieAnzeigen();
     void schliessen(WidPelkoArtikelAnfrage *anfrage);
 
 protected:
@@ -159,6 +167,18 @@ private:
     int aufnehmen(const ArtikelPosition &position) override;
     void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) override;
     void nachAufnahme(int zeile) override;
+
+    // Submission: the rows in the four groups (articles, returns, manual articles, returns
+    // of manual articles) as lists of position numbers in table order.
+    std::array<QList<int>, 4> positionenEinteilen() const;
+    // The weight of the positions in gram.
+    Menge gesamtgewicht(const QList<int> &nummern) const;
+    // Sends one group through the order dialog.
+    void gruppeAbsenden(const QList<int> &nummern, const QString &praefix, bool nurAngebot,
+                        const QString &label);
+    // The first row of each position number, in the order of the numbers; numbers without a
+    // row are left out.
+    QList<int> zeilenDerPositionen(const QList<int> &nummern) const;
 
     bool preiseZeigen() const;
     // Removes the rows with their groups (the text lines of an article go with it).

@@ -79,7 +79,8 @@ bool PelkoConnector::send(TavrinRequestType requestType)
     case ExchangeOutcome::Kind::TimedOut:
         return false;
     case ExchangeOutcome::Kind::TransportFailure:
-        InfoBox::critical(failureText(requestType));
+        if (!(m_unansweredOrderToldByCaller && requestMayHaveArrived()))
+            InfoBox::critical(failureText(requestType));
         return false;
     case ExchangeOutcome::Kind::Answer:
     case ExchangeOutcome::Kind::ServerError:

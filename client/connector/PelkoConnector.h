@@ -66,6 +66,11 @@ public:
     // to the user when this returns false.
     bool downloadUpdate(double version);
 
+    // For an order or offer request that went out without an answer (requestMayHaveArrived),
+    // the caller tells the user itself and offers to look for the order first; send() then
+    // shows no error box.
+    void setUnansweredOrderToldByCaller(bool told) { m_unansweredOrderToldByCaller = told; }
+
     // A connector made only to learn the current client version and update.
     bool updateOnly() const { return m_updateOnly; }
     void setUpdateOnly(bool updateOnly) { m_updateOnly = updateOnly; }
@@ -101,6 +106,7 @@ private:
     bool m_finished = true;
     QPointer<QProgressDialog> m_progressDialog;
     bool m_updateOnly = false;
+    bool m_unansweredOrderToldByCaller = false;
     // The wait loops running for this connector (innermost last).
     QList<QEventLoop *> m_waitLoops;
 };

@@ -224,6 +224,9 @@ void TavrinPelko::addArticleTab(const QString &name)
     connect(anfrage, &WidPelkoArtikelAnfrage::connectProblem, this,
             qOverload<>(&TavrinPelko::slotAnmelden));
     connect(anfrage, &WidPelkoArtikelAnfrage::schliessen, this, &TavrinPelko::slotCloseTab);
+    connect(anfrage, &WidPelkoArtikelAnfrage::historieAnzeigen, this,
+            &TavrinPelko::slotHistorieAnzeigen);
+    connect(anfrage, &WidPelkoArtikelAnfrage::druckGewuenscht, druck, &DokumentDruck::drucken);
     tabWidget->setCurrentIndex(0);
     updateCloseControls();
 }
@@ -553,6 +556,12 @@ void TavrinPelko::slotNeuesAngebot(const TavrinAngebot &angebot)
 {
     bestellungen->angebotHinzufuegen(angebot);
     tabWidget->setCurrentWidget(tabBestellung);
+}
+
+void TavrinPelko::slotHistorieAnzeigen()
+{
+    tabWidget->setCurrentWidget(tabBestellung);
+    bestellungen->neuLaden();
 }
 
 void TavrinPelko::slotAngebotBearbeiten(const TavrinAngebot &angebot, int index)

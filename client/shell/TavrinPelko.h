@@ -69,6 +69,8 @@ public slots:
     void slotTabChanged(int index);
     void slotNeueBestellung(const TavrinBestellung &bestellung);
     void slotNeuesAngebot(const TavrinAngebot &angebot);
+    // Shows the history tab with the records as the server has them now.
+    void slotHistorieAnzeigen();
     void slotAngebotBearbeiten(const TavrinAngebot &angebot, int index);
 
 signals:

@@ -454,6 +454,13 @@ void TestTavrinPelko::recordsReachHistoryAndOffersReachTabs()
     QCOMPARE(history->hinzugefuegtFuerTest(),
              (QStringList{QStringLiteral("bestellung 11"), QStringLiteral("angebot 12")}));
 
+    // An order that may have arrived without an answer: the history, fetched again.
+    tabWidget->setCurrentIndex(0);
+    const int geladen = history->neuGeladenFuerTest();
+    emit tabs.at(1)->historieAnzeigen();
+    QCOMPARE(tabWidget->currentIndex(), 2);
+    QCOMPARE(history->neuGeladenFuerTest(), geladen + 1);
+
     // An offer for a tab that exists goes there; for one that no longer exists, to the first.
     emit history->wantAngebotsBearbeitung(angebot, 1);
     QCOMPARE(tabWidget->currentIndex(), 1);
