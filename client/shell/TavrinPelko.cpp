@@ -76,6 +76,8 @@ TavrinPelko::TavrinPelko(QWidget *parent)
     connect(textBrowser, &OVTextBrowser::anchorClicked, this, &TavrinPelko::slotAnchorClicked);
     connect(bestellungen, &WidPelkoBestellungen::wantAngebotsBearbeitung, this,
             &TavrinPelko::slotAngebotBearbeiten);
+    connect(bestellungen, &WidPelkoBestellungen::wantErneuteBestellung, this,
+            &TavrinPelko::slotErneutBestellen);
     connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
             &TavrinPelko::slotStateChanged);
     connect(tabWidget, &QTabWidget::currentChanged, this, &TavrinPelko::slotTabChanged);
@@ -549,6 +551,21 @@ void TavrinPelko::slotAngebotBearbeiten(const TavrinAngebot &angebot, int index)
     WidPelkoArtikelAnfrage *anfrage = articleTabs.at(index);
     anfrage->angebotBearbeiten(angebot);
     tabWidget->setCurrentWidget(anfrage);
+}
+
+void TavrinPelko::slotErneutBestellen(const TavrinBestellung &datensatz, int index)
+{
+    WidPelkoArtikelAnfrage *anfrage = nullptr;
+    if (index >= 0 && index < articleTabs.size()) {
+        anfrage = articleTabs.at(index);
+    } else {
+        addArticleTab(tr("Bestellung"));
+        anfrage = articleTabs.first();
+        anfrage->einstellungenAnwenden();
+    }
+    tabWidget->setCurrentWidget(anfrage);
+    const TavrinBestellung kopie(datensatz);
+    anfrage->artikelUebernehmen(kopie);
 }
 
 void TavrinPelko::resizeEvent(QResizeEvent *event)

@@ -69,6 +69,7 @@ public slots:
     void slotNeueBestellung(const TavrinBestellung &bestellung);
     void slotNeuesAngebot(const TavrinAngebot &angebot);
     void slotAngebotBearbeiten(const TavrinAngebot &angebot, int index);
+    void slotErneutBestellen(const TavrinBestellung &datensatz, int index);
 
 signals:
     // The user cancelled the profiles dialog of a log-on: the program is to end. main()
