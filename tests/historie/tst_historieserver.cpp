@@ -216,8 +216,9 @@ void TestHistorieServer::fremdeBelegeBleibenUnberuehrt()
     QCOMPARE(nachher.angebote().size(), vorher.angebote().size());
     QCOMPARE(nachher.lieferscheine().size(), vorher.lieferscheine().size());
     QCOMPARE(nachher.bestellungen().size(), vorher.bestellungen().size());
-    for (const TavrinBestellung &b : belege(LindnerNummer, Lindner).bestellungen())
-        QVERIFY(b.belegnummer() != vorher.angebote().first().belegnummer());
+    const AuftragsListe beimAnderen = belege(LindnerNummer, Lindner);
+    for (const TavrinLieferschein &l : beimAnderen.lieferscheine())
+        QVERIFY(l.belegnummer() != vorher.lieferscheine().first().belegnummer());
 }
 
 void TestHistorieServer::angebotWirdBestellung()
@@ -340,7 +341,8 @@ void TestHistorieServer::lieferscheinZumZweitenKunden()
     QVERIFY(!ids(tree, QStringLiteral("Lieferscheine")).isEmpty());
 
     bool beimZweiten = false;
-    for (const TavrinLieferschein &l : belege(LindnerNummer, Lindner).lieferscheine())
+    const AuftragsListe beimZweitenKunden = belege(LindnerNummer, Lindner);
+    for (const TavrinLieferschein &l : beimZweitenKunden.lieferscheine())
         beimZweiten = beimZweiten || QString::number(l.id()) == id;
     QVERIFY(beimZweiten);
 }

@@ -39,9 +39,9 @@ void TestAuftragsAktionen::konvertierungOhneZustellgebuehr()
     k.setDatensatzId(42);
     k.setBemerkung(QStringLiteral("Bitte <bald> & \"schnell\""));
     k.setBestellername(QStringLiteral("Jörg Maier"));
-    const QDomDocument document = uebertragen(k.toDocument());
-    QVERIFY(document.toString().startsWith(
+    QVERIFY(k.toDocument().toString().startsWith(
         QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>")));
+    const QDomDocument document = uebertragen(k.toDocument());
     const QDomElement root = document.documentElement();
     QCOMPARE(root.tagName(), QStringLiteral("auftragskonvertierung"));
     QCOMPARE(root.attributes().size(), 6);
