@@ -21,6 +21,7 @@
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
@@ -101,6 +102,8 @@ private slots:
     void angebotImZweitenReiterBearbeiten();
     void lieferscheinZumZweitenKunden();
     void lieferscheinErneutBestellen();
+    // Last: it slows down further password checks from this address.
+    void falscheZielpasswoerterWerdenGebremst();
 
 private:
     ExchangeOutcome senden(int kunde, const QString &passwort, const QDomDocument &inhalt,
@@ -385,6 +388,27 @@ void TestHistorieServer::lieferscheinErneutBestellen()
         ++row;
     }
     QCOMPARE(window.articleTabList().at(1)->findChild<OVTable *>()->rowCount(), 0);
+}
+
+void TestHistorieServer::falscheZielpasswoerterWerdenGebremst()
+{
+    AuftragsKundenWechsel w;
+    w.setDatensatzId(belege(BergerNummer, Berger).lieferscheine().first().id());
+    w.setZielKundennummer(LindnerNummer);
+    w.setZielKundenpasswort(QStringLiteral("geraten"));
+    // Guessing the target's password through moves costs what guessing it at log-on costs:
+    // after three free failures each check waits first, longer each time.
+    QList<qint64> dauer;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const ExchangeOutcome o =
+            senden(BergerNummer, Berger, w.toDocument(), TavrinRequestType::Auftragskundenwechsel);
+        dauer.append(timer.elapsed());
+        QCOMPARE(o.kind, ExchangeOutcome::Kind::ServerError);
+    }
+    QVERIFY2(dauer.last() >= dauer.first() + 400,
+             qPrintable(QStringLiteral("%1 ms, then %2 ms").arg(dauer.first()).arg(dauer.last())));
 }
 
 QTEST_MAIN(TestHistorieServer)
