@@ -15,7 +15,7 @@ packages=(
   gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth x11-apps imagemagick xdotool
   g++-mingw-w64-x86-64 osslsigncode
-  fonts-dejavu-core
+  fonts-dejavu-core poppler-utils
 )
 
 missing=()

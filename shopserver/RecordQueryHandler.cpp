@@ -1,11 +1,15 @@
 #include "RecordQueryHandler.h"
 
 #include "AuftragsAnfragen.h"
+#include "BelegDruck.h"
+#include "HexText.h"
 #include "RecordStore.h"
 #include "TavrinMessage.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,8 +20,9 @@ QString tr(const char *text)
 
 } // namespace
 
-RecordQueryHandler::RecordQueryHandler(RecordStore &store)
+RecordQueryHandler::RecordQueryHandler(RecordStore &store, Haendler haendler)
     : m_store(store)
+    , m_haendler(std::move(haendler))
 {
 }
 
@@ -57,17 +62,59 @@ ShopAnswer RecordQueryHandler::beantworten(int kundennummer, const QDomDocument 
         }
     }
 
+    const AuftragsAnfragen anfragen = AuftragsAnfragen::fromDocument(content);
+    const auto gedruckt = [](const AuftragsAnfragen::Eintrag &eintrag) {
+        return eintrag.id > 0 && eintrag.druckausgabe != AuftragsAnfragen::KeineDruckausgabe;
+    };
+    if (std::count_if(anfragen.eintraege().cbegin(), anfragen.eintraege().cend(), gedruckt) >
+        MaxDrucke) {
+        answer.error = tr("Die Auftragsanfrage verlangt zu viele Druckausgaben (höchstens %1).")
+                           .arg(MaxDrucke);
+        return answer;
+    }
     answer.content = createXmlDocument(QStringLiteral("auftragsliste"));
     QDomElement liste = answer.content.documentElement();
-    const AuftragsAnfragen anfragen = AuftragsAnfragen::fromDocument(content);
+    struct Antwort
+    {
+        AuftragsAnfragen::Eintrag eintrag;
+        std::vector<std::unique_ptr<TavrinDatensatz>> datensaetze;
+        bool drucken = false;
+    };
+    std::vector<Antwort> antworten;
+    QString kundenname;
     m_store.lesen([&] {
         for (const AuftragsAnfragen::Eintrag &eintrag : anfragen.eintraege()) {
-            // Print output is added by the printing; until then the records come without it.
-            for (const auto &datensatz :
-                 m_store.datensaetze(kundennummer, eintrag.typ, eintrag.id, eintrag.positionen))
-                liste.appendChild(element(*datensatz, answer.content));
+            const bool drucken = gedruckt(eintrag);
+            // A printed record needs its positions even when the answer leaves them out.
+            antworten.push_back({eintrag,
+                                 m_store.datensaetze(kundennummer, eintrag.typ, eintrag.id,
+                                                     eintrag.positionen || drucken),
+                                 drucken});
+            if (drucken && kundenname.isNull())
+                kundenname = m_store.kundenname(kundennummer);
         }
         return true;
     });
+
+    // Laid out after the read transaction, which need not wait for the painting.
+    TavrinConfig haendler;
+    if (m_haendler && !kundenname.isNull())
+        haendler = m_haendler();
+    for (Antwort &antwort : antworten) {
+        for (const auto &datensatz : antwort.datensaetze) {
+            if (antwort.drucken) {
+                const BelegDruck druck(haendler, kundenname, *datensatz);
+                datensatz->setDruckausgabe(antwort.eintrag.druckausgabe == AuftragsAnfragen::Pdf
+                                               ? bytesToHexText(druck.pdf())
+                                               : druck.seitenbilderText());
+            }
+            QDomElement e = element(*datensatz, answer.content);
+            if (!antwort.eintrag.positionen) {
+                while (!e.firstChildElement(QStringLiteral("position")).isNull())
+                    e.removeChild(e.firstChildElement(QStringLiteral("position")));
+            }
+            liste.appendChild(e);
+        }
+    }
     return answer;
 }

@@ -217,6 +217,15 @@ RecordStore::datensaetze(int kundennummer, int typ, int id, bool mitPositionen) 
     return result;
 }
 
+QString RecordStore::kundenname(int kundennummer) const
+{
+    QSqlQuery &query = m_sql.query(QStringLiteral("SELECT name FROM kunde WHERE kundennummer = ?"));
+    query.bindValue(0, kundennummer);
+    const QString name = query.exec() && query.next() ? query.value(0).toString() : QString();
+    query.finish();
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
 int RecordStore::kundennummer(int typ, int id) const
 {
     QSqlQuery &query = m_sql.query(QStringLiteral(

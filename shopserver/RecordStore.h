@@ -35,6 +35,8 @@ public:
     // id is above 0; positions only when asked.
     std::vector<std::unique_ptr<TavrinDatensatz>> datensaetze(int kundennummer, int typ, int id,
                                                               bool mitPositionen) const;
+    // The customer's name; empty for an unknown customer.
+    QString kundenname(int kundennummer) const;
     // The customer who owns a record; -1 when there is no such record.
     int kundennummer(int typ, int id) const;
     // Gives a record to another customer; false when there is no such record.

@@ -11,7 +11,7 @@
 #include "ShopServerOptions.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -66,7 +66,11 @@ QString tr(const char *text)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Printed records are painted with QtGui's fonts, which need a QGuiApplication; the
+    // server never shows a window, so it needs no display either (also under a service
+    // manager).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QCoreApplication::setApplicationName(QStringLiteral("tavrin-shopserver"));
     QCoreApplication::setApplicationVersion(QLatin1String(PelkoVersion::Text));
@@ -116,12 +120,14 @@ int main(int argc, char *argv[])
             return ShopServer::Handler(
                 [catalogue, handler](const ShopRequest &request) { return handler(request); });
         });
-    server.registerHandler(QStringLiteral("auftragsanfrage"), [](const QSqlDatabase &connection) {
-        auto records = std::make_shared<RecordStore>(connection);
-        const RecordQueryHandler handler(*records);
-        return ShopServer::Handler(
-            [records, handler](const ShopRequest &request) { return handler(request); });
-    });
+    server.registerHandler(
+        QStringLiteral("auftragsanfrage"), [&database](const QSqlDatabase &connection) {
+            auto records = std::make_shared<RecordStore>(connection);
+            const RecordQueryHandler handler(
+                *records, [&database, connection] { return database.dealerConfig(connection); });
+            return ShopServer::Handler(
+                [records, handler](const ShopRequest &request) { return handler(request); });
+        });
     // The record actions share one handler per worker thread and its record store.
     const auto aktion = [](ShopAnswer (RecordActionHandler::*was)(const ShopRequest &) const) {
         return [was](const QSqlDatabase &connection) {

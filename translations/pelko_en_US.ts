@@ -658,6 +658,41 @@ Version %1</translation>
     </message>
 </context>
 <context>
+    <name>DokumentDruck</name>
+    <message>
+        <source>Als PDF öffnen</source>
+        <translation>Open as PDF</translation>
+    </message>
+    <message>
+        <source>Standarddrucker</source>
+        <translation>Default printer</translation>
+    </message>
+    <message>
+        <source>Druckerauswahl</source>
+        <translation>Choose printer</translation>
+    </message>
+    <message>
+        <source>Nicht Drucken</source>
+        <translation>Do not print</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei kann nicht abgelegt werden: %1 ist kein Ordner, der nur diesem Benutzer gehört.</source>
+        <translation>The PDF file cannot be stored: %1 is not a folder that belongs to this user alone.</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei %1 konnte nicht geschrieben werden:&lt;br&gt;%2</source>
+        <translation>The PDF file %1 could not be written:&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>Für die PDF-Datei %1 wurde kein Programm zum Anzeigen gefunden.</source>
+        <translation>No program was found to show the PDF file %1.</translation>
+    </message>
+    <message>
+        <source>Der Drucker „%1“ konnte nicht geöffnet werden.</source>
+        <translation>The printer “%1” could not be opened.</translation>
+    </message>
+</context>
+<context>
     <name>Kommandozeile</name>
     <message>
         <source>Tavrin pelko %1: Artikel suchen, Aufträge und Angebotsanfragen an den Shopserver des Händlers senden, Bestellungen, Lieferscheine und Angebote einsehen.</source>

@@ -3,6 +3,7 @@
 #include "DlgPelkoAbout.h"
 #include "DlgPelkoEinstellungen.h"
 #include "DlgPelkoVerhalten.h"
+#include "DokumentDruck.h"
 #include "InfoBox.h"
 #include "OVTextBrowser.h"
 #include "PelkoConnector.h"
@@ -80,6 +81,10 @@ TavrinPelko::TavrinPelko(QWidget *parent)
             &TavrinPelko::slotErneutBestellen);
     connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
             &TavrinPelko::slotStateChanged);
+    druck = new DokumentDruck(this);
+    druck->setObjectName(QStringLiteral("dokumentDruck"));
+    connect(druck, &DokumentDruck::stateChanged, this, &TavrinPelko::slotStateChanged);
+    connect(bestellungen, &WidPelkoBestellungen::druckGewuenscht, druck, &DokumentDruck::drucken);
     connect(tabWidget, &QTabWidget::currentChanged, this, &TavrinPelko::slotTabChanged);
 
     textBrowser->setFollowInternalLinks(false);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class DokumentDruck;
 class OVTextBrowser;
 class TavrinAngebot;
 class TavrinBestellung;
@@ -112,4 +113,7 @@ private:
     QTabWidget *tabWidget = nullptr;
     QWidget *tabBestellung = nullptr;
     WidPelkoBestellungen *bestellungen = nullptr;
+    // Prints the records that the history view and the order submission ask for (their
+    // druckGewuenscht signals).
+    DokumentDruck *druck = nullptr;
 };
