@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,13 @@ public:
     bool kundeWechseln(int typ, int id, int neueKundennummer);
     // Hides a record from every further answer; false when there is no such record.
     bool deaktivieren(int typ, int id);
+
+    // Runs the writing of one request in one write transaction; rolled back when schreiben()
+    // returns false. True when committed.
+    bool schreiben(const std::function<bool()> &schreiben) const
+    {
+        return m_sql.schreiben(schreiben);
+    }
 
     // Runs the reading of one request in one read transaction.
     template<typename Lesen>

@@ -116,6 +116,12 @@ struct ShopServer::Job
     int kundennummer = -1;
     QString password;
     QString storedHash;
+    bool logonPending = false;
+    // The second log-on a request names (a move's target customer) when it needs a check.
+    int targetKunde = -1;
+    QString targetPassword;
+    QString targetHash;
+    bool targetPending = false;
     QDomDocument content;
 
     void fail(int failStatus, const QString &message)
@@ -208,6 +214,11 @@ void ShopServer::registerHandler(const QString &name, const HandlerFactory &fact
 void ShopServer::registerHandler(const QString &name, const Handler &handler)
 {
     m_factories.insert(name, [handler](const QSqlDatabase &) { return handler; });
+}
+
+void ShopServer::registerTargetLogon(const QString &name, const TargetLogon &target)
+{
+    m_targetLogons.insert(name, target);
 }
 
 void ShopServer::setLogonThrottle(const LogonThrottle::Settings &settings)
@@ -323,13 +334,25 @@ void ShopServer::examine(Job &job)
                                 "falsch."));
     job.kundennummer = kundennummer;
     job.content = envelope.content();
-    if (m_database.isVerified(kundennummer, envelope.password())) {
-        // Answered by answer() on this thread.
-        job.done = true;
-        return;
+    const auto target = m_targetLogons.constFind(requestName(job.request.target));
+    if (target != m_targetLogons.cend()) {
+        int targetKunde = -1;
+        QString targetPassword;
+        if ((*target)(job.content, &targetKunde, &targetPassword) &&
+            !m_database.isVerified(targetKunde, targetPassword)) {
+            job.targetPending = true;
+            job.targetKunde = targetKunde;
+            job.targetPassword = targetPassword;
+            job.targetHash = m_database.passwordHash(workerState().connection, targetKunde);
+        }
     }
-    job.password = envelope.password();
-    job.storedHash = m_database.passwordHash(workerState().connection, kundennummer);
+    if (!m_database.isVerified(kundennummer, envelope.password())) {
+        job.logonPending = true;
+        job.password = envelope.password();
+        job.storedHash = m_database.passwordHash(workerState().connection, kundennummer);
+    }
+    // Answered by answer() on this thread when nothing is left to check.
+    job.done = !job.logonPending && !job.targetPending;
 }
 
 void ShopServer::checkPassword(const std::shared_ptr<Job> &job)
@@ -338,13 +361,18 @@ void ShopServer::checkPassword(const std::shared_ptr<Job> &job)
         if (job->connection.isNull())
             return;
         m_passwordChecks.start([this, job] {
+            // The requester's own log-on first, then the target's.
             const bool valid =
-                m_database.verifyPassword(job->kundennummer, job->password, job->storedHash);
+                job->logonPending
+                    ? m_database.verifyPassword(job->kundennummer, job->password, job->storedHash)
+                    : m_database.verifyPassword(job->targetKunde, job->targetPassword,
+                                                job->targetHash);
             QMetaObject::invokeMethod(
                 this, [this, job, valid] { passwordChecked(job, valid); }, Qt::QueuedConnection);
         });
     };
-    const int delay = m_throttle.delayMs(job->kundennummer, job->peer);
+    const int delay =
+        m_throttle.delayMs(job->logonPending ? job->kundennummer : job->targetKunde, job->peer);
     if (delay > 0)
         QTimer::singleShot(delay, this, start);
     else
@@ -353,11 +381,27 @@ void ShopServer::checkPassword(const std::shared_ptr<Job> &job)
 
 void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
 {
-    job->password.clear();
-    job->storedHash.clear();
+    const bool ownLogon = job->logonPending;
+    if (ownLogon) {
+        job->logonPending = false;
+        job->password.clear();
+        job->storedHash.clear();
+    } else {
+        job->targetPending = false;
+        job->targetPassword.clear();
+        job->targetHash.clear();
+    }
     if (!valid) {
-        m_throttle.recordFailure(job->kundennummer, job->peer);
-        job->fail(403, tr("Anmeldung fehlgeschlagen: Kundennummer oder Passwort ist falsch."));
+        job->targetPassword.clear();
+        job->content = QDomDocument();
+        if (ownLogon) {
+            m_throttle.recordFailure(job->kundennummer, job->peer);
+            job->fail(403, tr("Anmeldung fehlgeschlagen: Kundennummer oder Passwort ist falsch."));
+        } else {
+            m_throttle.recordFailure(job->targetKunde, job->peer);
+            job->fail(m_options.forcedStatus ? m_options.forcedStatus : 200,
+                      tr("Die Zielkundennummer oder ihr Passwort ist falsch."));
+        }
         job->answerBytes = job->answer.toBytes();
         job->error = job->answer.errorMessage();
         finish(job);
@@ -365,6 +409,10 @@ void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
     }
     if (job->connection.isNull())
         return;
+    if (job->targetPending) {
+        checkPassword(job);
+        return;
+    }
     job->done = true;
     m_workers.start([this, job] {
         answer(*job);

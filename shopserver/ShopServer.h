@@ -56,6 +56,15 @@ public:
     void registerHandler(const QString &name, const HandlerFactory &factory);
     // A handler without state of its own, shared by all worker threads.
     void registerHandler(const QString &name, const Handler &handler);
+    // Finds in a request document a second log-on (customer number and password) that must
+    // be valid before the handler runs; false when the document names none (the handler
+    // then decides). Runs on a worker thread.
+    using TargetLogon =
+        std::function<bool(const QDomDocument &content, int *kundennummer, QString *password)>;
+    // Requests of that name have their target log-on checked like the requester's own: the
+    // same password check and the same slow-down of failures. A wrong one is answered with
+    // an error message; the handler is not called. Before listen().
+    void registerTargetLogon(const QString &name, const TargetLogon &target);
 
     // Settings of the log-on slow-down; before listen().
     void setLogonThrottle(const LogonThrottle::Settings &settings);
@@ -88,6 +97,7 @@ private:
     ShopServerOptions m_options;
     QTcpServer m_tcpServer;
     QHash<QString, HandlerFactory> m_factories;
+    QHash<QString, TargetLogon> m_targetLogons;
     HttpConnection::Limits m_limits;
     LogonThrottle m_throttle;
     int m_openConnections = 0;

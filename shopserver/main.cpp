@@ -4,6 +4,7 @@
 #include "DownloadServer.h"
 #include "OrderRequestHandler.h"
 #include "PelkoVersion.h"
+#include "RecordActionHandler.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
 #include "ShopDatabase.h"
@@ -142,6 +143,24 @@ int main(int argc, char *argv[])
             });
         });
     }
+    // The record actions share one handler per worker thread and its record store.
+    const auto aktion = [](ShopAnswer (RecordActionHandler::*was)(const ShopRequest &) const) {
+        return [was](const QSqlDatabase &connection) {
+            auto records = std::make_shared<RecordStore>(connection);
+            const RecordActionHandler handler(*records);
+            return ShopServer::Handler([records, handler, was](const ShopRequest &request) {
+                return (handler.*was)(request);
+            });
+        };
+    };
+    server.registerHandler(QStringLiteral("auftragskonvertierung"),
+                           aktion(&RecordActionHandler::konvertieren));
+    server.registerHandler(QStringLiteral("auftragsdeaktivierung"),
+                           aktion(&RecordActionHandler::deaktivieren));
+    server.registerHandler(QStringLiteral("auftragskundenwechsel"),
+                           aktion(&RecordActionHandler::kundeWechseln));
+    server.registerTargetLogon(QStringLiteral("auftragskundenwechsel"),
+                               &RecordActionHandler::zielAnmeldung);
     if (!server.listen(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -312,6 +312,22 @@ Version %1</translation>
     <message>
         <source>&amp;Zustellung:</source>
         <translation>&amp;Delivery:</translation>
+    <name>DlgPelkoAuftragsKundenWechsel</name>
+    <message>
+        <source>Lieferschein verschieben</source>
+        <translation>Move delivery note</translation>
+    </message>
+    <message>
+        <source>Zu welchem Kundenprofil soll der Lieferschein verschoben werden?</source>
+        <translation>To which customer profile shall the delivery note be moved?</translation>
+    </message>
+    <message>
+        <source>Profilname</source>
+        <translation>Profile name</translation>
+    </message>
+    <message>
+        <source>Kundennummer</source>
+        <translation>Customer number</translation>
     </message>
     <message>
         <source>&amp;OK</source>
@@ -1418,6 +1434,191 @@ Version %1</translation>
     <message>
         <source>&amp;Schließen</source>
         <translation>&amp;Close</translation>
+    <message numerus="yes">
+        <source>%n Artikel des Belegs führt der Händler nicht mehr; sie wurden nicht übernommen.</source>
+        <translation>
+            <numerusform>%n article of the document is no longer sold by the dealer; it was not taken over.</numerusform>
+            <numerusform>%n articles of the document are no longer sold by the dealer; they were not taken over.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WidPelkoBestellungen</name>
+    <message>
+        <source>Suchen: Nummer, Artikelnummer, Text</source>
+        <translation>Search: number, article number, text</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Preis</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>&amp;Aktualisieren</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>Erstellt am:</source>
+        <translation>Created on:</translation>
+    </message>
+    <message>
+        <source>Belegnummer:</source>
+        <translation>Document number:</translation>
+    </message>
+    <message>
+        <source>In Bearbeitung:</source>
+        <translation>In progress since:</translation>
+    </message>
+    <message>
+        <source>Mitarbeiter:</source>
+        <translation>Employee:</translation>
+    </message>
+    <message>
+        <source>Bestellnummer:</source>
+        <translation>Order reference:</translation>
+    </message>
+    <message>
+        <source>Besteller:</source>
+        <translation>Ordered by:</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Als PDF öffnen</source>
+        <translation>Open as PDF</translation>
+    </message>
+    <message>
+        <source>Standarddrucker</source>
+        <translation>Default printer</translation>
+    </message>
+    <message>
+        <source>Druckerauswahl</source>
+        <translation>Choose printer</translation>
+    </message>
+    <message>
+        <source>Bemerkung:</source>
+        <translation>Remark:</translation>
+    </message>
+    <message>
+        <source>ArtikelID</source>
+        <translation>Article ID</translation>
+    </message>
+    <message>
+        <source>Artikelnummer</source>
+        <translation>Article number</translation>
+    </message>
+    <message>
+        <source>Hersteller</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Menge</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Listenpreis</source>
+        <translation>List price</translation>
+    </message>
+    <message>
+        <source>Einzelpreis</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>Netto</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Brutto</source>
+        <translation>Gross</translation>
+    </message>
+    <message>
+        <source>Netto:</source>
+        <translation>Net:</translation>
+    </message>
+    <message>
+        <source>Brutto:</source>
+        <translation>Gross:</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen...</source>
+        <translation>&amp;Delete...</translation>
+    </message>
+    <message>
+        <source>Kunde wechseln...</source>
+        <translation>Change customer...</translation>
+    </message>
+    <message>
+        <source>Erneut bestellen</source>
+        <translation>Order again</translation>
+    </message>
+    <message>
+        <source>Die Artikel dieses Belegs zu aktuellen Preisen in einen Arbeitsbereich übernehmen</source>
+        <translation>Take the articles of this document into a workspace at today's prices</translation>
+    </message>
+    <message>
+        <source>B&amp;earbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Bestellen...</source>
+        <translation>&amp;Order...</translation>
+    </message>
+    <message>
+        <source>Anfragen/Angebote</source>
+        <translation>Requests/Offers</translation>
+    </message>
+    <message>
+        <source>Bestellungen</source>
+        <translation>Orders</translation>
+    </message>
+    <message>
+        <source>Lieferscheine</source>
+        <translation>Delivery notes</translation>
+    </message>
+    <message>
+        <source>%1 €</source>
+        <translation>€%1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 €&lt;/b&gt;</source>
+        <translation>&lt;b&gt;€%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>%1 € (%2 %3, Kurs: %4)</source>
+        <translation>€%1 (%2 %3, rate: %4)</translation>
+    </message>
+    <message>
+        <source>Neuer Arbeitsbereich</source>
+        <translation>New workspace</translation>
+    </message>
+    <message>
+        <source>Soll das Angebot %1 wirklich gelöscht werden?</source>
+        <translation>Do you really want to delete the offer %1?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Das Angebot %1 wurde gelöscht.</source>
+        <translation>The offer %1 was deleted.</translation>
+    </message>
+    <message>
+        <source>Der Lieferschein wurde zur Kundennummer %1 verschoben.</source>
+        <translation>The delivery note was moved to customer number %1.</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "ArtikelAnfrageAblauf.h"
 #include "Auftrag.h"
 #include "AuftragsListe.h"
+#include "ArtikelAnfragen.h"
 #include "BestellteMengen.h"
 #include "CsvImportAnfragen.h"
 #include "CsvImportUmgebung.h"
@@ -805,6 +806,48 @@ void WidPelkoArtikelAnfrage::angebotBearbeiten(const TavrinAngebot &angebot)
         }
     }
     m_aktualisierenOffen = true;
+}
+
+void WidPelkoArtikelAnfrage::artikelUebernehmen(const TavrinDatensatz &datensatz)
+{
+    QList<TavrinDatensatz::Position> zeilen;
+    ArtikelAnfragen anfragen;
+    for (const TavrinDatensatz::Position &zeile : datensatz.positionen()) {
+        if (zeile.typ != TavrinDatensatz::Artikelzeile || zeile.artikelid <= 0)
+            continue;
+        const int nr = int(zeilen.size());
+        anfragen.hinzufuegen(nr, Suchtyp::ArtikelId);
+        anfragen.setArtikelId(nr, zeile.artikelid);
+        zeilen.append(zeile);
+    }
+    if (zeilen.isEmpty() || m_laufend > 0)
+        return;
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    std::optional<QList<TavrinArtikel>> antwort;
+    {
+        const Anfrage anfrage(this);
+        antwort = senden(anfragen);
+    }
+    if (!self || !antwort)
+        return;
+    QHash<int, TavrinArtikel> artikel;
+    for (const TavrinArtikel &a : std::as_const(*antwort))
+        artikel.insert(a.id(), a);
+    int fehlend = 0;
+    for (const TavrinDatensatz::Position &zeile : std::as_const(zeilen)) {
+        const auto it = artikel.constFind(zeile.artikelid);
+        if (it == artikel.cend()) {
+            ++fehlend;
+            continue;
+        }
+        ArtikelPosition p(*it, zeile.menge);
+        positionHinzufuegen(p, 0);
+    }
+    m_aktualisierenOffen = true;
+    if (fehlend > 0)
+        InfoBox::information(
+            tr("%n Artikel des Belegs führt der Händler nicht mehr; sie wurden nicht übernommen.",
+               nullptr, fehlend));
 }
 
 void WidPelkoArtikelAnfrage::slotStartCSVImport()

@@ -81,6 +81,10 @@ public:
     void sucheArtikelnummer(const QString &text);
     // Takes an offer over into the table for editing.
     void angebotBearbeiten(const TavrinAngebot &angebot);
+    // Orders the articles of a record again: its article lines with their quantities, at
+    // today's prices asked from the server in one request. Articles the server no longer
+    // has are left out and counted in a message.
+    void artikelUebernehmen(const TavrinDatensatz &datensatz);
 
     // The rows.
     void positionHinzufuegen(const ArtikelPosition &position, int referenz);

@@ -79,11 +79,14 @@ TavrinPelko::TavrinPelko(QWidget *parent)
     connect(textBrowser, &OVTextBrowser::anchorClicked, this, &TavrinPelko::slotAnchorClicked);
     connect(bestellungen, &WidPelkoBestellungen::wantAngebotsBearbeitung, this,
             &TavrinPelko::slotAngebotBearbeiten);
+    connect(bestellungen, &WidPelkoBestellungen::wantErneuteBestellung, this,
+            &TavrinPelko::slotErneutBestellen);
     connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
             &TavrinPelko::slotStateChanged);
     druck = new DokumentDruck(this);
     druck->setObjectName(QStringLiteral("dokumentDruck"));
     connect(druck, &DokumentDruck::stateChanged, this, &TavrinPelko::slotStateChanged);
+    connect(bestellungen, &WidPelkoBestellungen::druckGewuenscht, druck, &DokumentDruck::drucken);
     connect(tabWidget, &QTabWidget::currentChanged, this, &TavrinPelko::slotTabChanged);
 
     textBrowser->setFollowInternalLinks(false);
@@ -571,6 +574,21 @@ void TavrinPelko::slotAngebotBearbeiten(const TavrinAngebot &angebot, int index)
     WidPelkoArtikelAnfrage *anfrage = articleTabs.at(index);
     anfrage->angebotBearbeiten(angebot);
     tabWidget->setCurrentWidget(anfrage);
+}
+
+void TavrinPelko::slotErneutBestellen(const TavrinBestellung &datensatz, int index)
+{
+    WidPelkoArtikelAnfrage *anfrage = nullptr;
+    if (index >= 0 && index < articleTabs.size()) {
+        anfrage = articleTabs.at(index);
+    } else {
+        addArticleTab(tr("Bestellung"));
+        anfrage = articleTabs.first();
+        anfrage->einstellungenAnwenden();
+    }
+    tabWidget->setCurrentWidget(anfrage);
+    const TavrinBestellung kopie(datensatz);
+    anfrage->artikelUebernehmen(kopie);
 }
 
 void TavrinPelko::resizeEvent(QResizeEvent *event)

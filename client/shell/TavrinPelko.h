@@ -72,6 +72,7 @@ public slots:
     // Shows the history tab with the records as the server has them now.
     void slotHistorieAnzeigen();
     void slotAngebotBearbeiten(const TavrinAngebot &angebot, int index);
+    void slotErneutBestellen(const TavrinBestellung &datensatz, int index);
 
 signals:
     // The user cancelled the profiles dialog of a log-on: the program is to end. main()
