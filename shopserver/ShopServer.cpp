@@ -92,6 +92,12 @@ QByteArray withContentText(const TavrinMessage &envelope, const QString &text)
     return bytes.left(open + 1) + escaped.toUtf8() + bytes.mid(close);
 }
 
+QString lockedMessage()
+{
+    return ShopServer::tr("Ihr Kundenzugang ist gesperrt. Bitte wenden Sie sich an Ihren "
+                          "Händler.");
+}
+
 } // namespace
 
 // One request on its way through the threads. Only one thread works on it at a time.
@@ -116,6 +122,7 @@ struct ShopServer::Job
     int kundennummer = -1;
     QString password;
     QString storedHash;
+    bool gesperrt = false;
     QDomDocument content;
 
     void fail(int failStatus, const QString &message)
@@ -323,13 +330,17 @@ void ShopServer::examine(Job &job)
                                 "falsch."));
     job.kundennummer = kundennummer;
     job.content = envelope.content();
-    if (m_database.isVerified(kundennummer, envelope.password())) {
+    const ShopDatabase::Zugang zugang = m_database.zugang(workerState().connection, kundennummer);
+    job.gesperrt = zugang.gesperrt;
+    if (m_database.isVerified(kundennummer, envelope.password(), zugang.passwortHash)) {
+        if (job.gesperrt)
+            return job.fail(403, lockedMessage());
         // Answered by answer() on this thread.
         job.done = true;
         return;
     }
     job.password = envelope.password();
-    job.storedHash = m_database.passwordHash(workerState().connection, kundennummer);
+    job.storedHash = zugang.passwortHash;
 }
 
 void ShopServer::checkPassword(const std::shared_ptr<Job> &job)
@@ -365,6 +376,14 @@ void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
     }
     if (job->connection.isNull())
         return;
+    // Only a customer who knows the password learns that the account is locked.
+    if (job->gesperrt) {
+        job->fail(403, lockedMessage());
+        job->answerBytes = job->answer.toBytes();
+        job->error = job->answer.errorMessage();
+        finish(job);
+        return;
+    }
     job->done = true;
     m_workers.start([this, job] {
         answer(*job);

@@ -8,6 +8,7 @@
 #include "ShopDatabase.h"
 #include "ShopServer.h"
 #include "ShopServerOptions.h"
+#include "ShopVerwaltung.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     ShopServerOptions::addOptions(parser);
     ArticleQueryHandler::addOptions(parser);
+    ShopVerwaltung::addOptions(parser);
     parser.process(app);
 
     ShopServerOptions options;
@@ -87,6 +89,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    if (ShopVerwaltung::istBefehl(parser.positionalArguments()))
+        return ShopVerwaltung::ausfuehren(parser, options.databasePath);
 
     ShopDatabase database(options.databasePath);
     if (!database.open(&error)) {
