@@ -16,6 +16,7 @@ packages=(
   xvfb xauth x11-apps imagemagick xdotool
   g++-mingw-w64-x86-64 osslsigncode
   fonts-dejavu-core
+  libsqlite3-dev dpkg-dev curl desktop-file-utils
 )
 
 missing=()
