@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
         if (!widget->grab().save(pfad))
             return false;
         std::printf("  %s\n", qPrintable(pfad));
+        std::fflush(stdout);
         return true;
     };
     // Message boxes (the message of the day) are confirmed.
@@ -142,9 +144,10 @@ int main(int argc, char *argv[])
     int ergebnis = 0;
     QObject::connect(&takt, &QTimer::timeout, &app, [&] {
         if (schritt >= schritte.size()) {
-            takt.stop();
-            app.quit();
-            return;
+            // The views are saved; the client's own shutdown (which may wait in the event loop
+            // of a search or of the keyring) is no part of them.
+            std::fflush(nullptr);
+            std::_Exit(0);
         }
         if (zeit.elapsed() > 90000) {
             std::fprintf(stderr, "tavrinpelko-screenshots: step \"%s\" did not finish\n",
