@@ -69,9 +69,9 @@ echo "package-check: installed client answers: $version"
 getent passwd tavrin-shopserver >/dev/null || fail "the system user was not created"
 [ "$(stat -c %U /var/lib/tavrin-shopserver)" = tavrin-shopserver ] ||
     fail "/var/lib/tavrin-shopserver does not belong to the server's user"
-[ -f /lib/systemd/system/tavrin-shopserver.service ] || fail "the systemd unit is missing"
+[ -f /usr/lib/systemd/system/tavrin-shopserver.service ] || fail "the systemd unit is missing"
 if command -v systemd-analyze >/dev/null; then
-    systemd-analyze verify /lib/systemd/system/tavrin-shopserver.service 2>"$work/verify.log" ||
+    systemd-analyze verify /usr/lib/systemd/system/tavrin-shopserver.service 2>"$work/verify.log" ||
         { cat "$work/verify.log"; fail "the systemd unit does not verify"; }
 fi
 database=/var/lib/tavrin-shopserver/shop.sqlite
