@@ -34,7 +34,10 @@ server_deb=$(ls "$PWD/$build"/packages/tavrin-shopserver_*.deb)
 work=$(mktemp -d)
 server_pid=""
 cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    if [ -n "$server_pid" ]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
     # Whatever happened, the machine is left without the packages.
     DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tavrinpelko tavrin-shopserver \
@@ -75,18 +78,24 @@ if command -v systemd-analyze >/dev/null; then
         { cat "$work/verify.log"; fail "the systemd unit does not verify"; }
 fi
 database=/var/lib/tavrin-shopserver/shop.sqlite
-as_server() { runuser -u tavrin-shopserver -- "$@"; }
+# setpriv changes the user and executes the program in the same process (started directly
+# below, so that $! is the server itself).
+as_server() {
+    setpriv --reuid=tavrin-shopserver --regid=tavrin-shopserver --init-groups \
+        --reset-env "$@"
+}
 printf 'paket-pruefung\n' | as_server /usr/bin/tavrin-shopserver --database "$database" \
     customer-add 77001 "Paketprüfung" >/dev/null || fail "customer-add failed"
 
 address=127.0.0.1
 port=18228
-as_server /usr/bin/tavrin-shopserver --database "$database" --address "$address" --port "$port" \
+setpriv --reuid=tavrin-shopserver --regid=tavrin-shopserver --init-groups --reset-env \
+    /usr/bin/tavrin-shopserver --database "$database" --address "$address" --port "$port" \
     >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do
     grep -q "bereit auf" "$work/server.log" && break
-    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log"; fail "the installed server ended"; }
+    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; fail "the installed server ended"; }
     sleep 0.1
 done
 grep -q "bereit auf" "$work/server.log" || fail "the installed server did not come up"
