@@ -15,7 +15,9 @@ packages=(
   gnome-keyring dbus dbus-x11 libsecret-tools
   xvfb xauth x11-apps imagemagick xdotool
   g++-mingw-w64-x86-64 osslsigncode
-  fonts-dejavu-core poppler-utils
+  poppler-utils
+  fonts-dejavu-core
+  libsqlite3-dev dpkg-dev curl desktop-file-utils
 )
 
 missing=()

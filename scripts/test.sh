@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer in build-test/, and runs all tests inside a private D-Bus
 # session with an unlocked keyring, so that the tests meet a real Secret Service.
 # Fails when a test fails or any sanitizer report was written, also by a program a test
-# started. Then fuzzes every reader of outside input (scripts/fuzz.sh).
+# started. Then checks the Debian packages (scripts/package-check.sh) and fuzzes every reader
+# of outside input (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,10 @@ if compgen -G "$logs/*" >/dev/null; then
     done
     status=1
 fi
+
+# The Debian packages install, run and remove cleanly (as root on Debian; skipped otherwise).
+# They come from the release build in build/, not from the instrumented one.
+./scripts/package-check.sh || status=1
 
 # Every reader of outside input is fuzzed for a minute (11 targets: about 11 minutes plus the
 # clang build); PELKO_FUZZ_SECONDS changes the time per target, 0 skips the fuzzing.

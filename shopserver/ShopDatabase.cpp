@@ -25,7 +25,7 @@ QString tr(const char *text)
     return QCoreApplication::translate("ShopDatabase", text);
 }
 
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 // How long a connection waits for a lock another connection holds.
 constexpr int BusyTimeoutMs = 5000;
 
@@ -244,6 +244,10 @@ bool ShopDatabase::upgradeSchema(QString *error)
     // Version 2 added the article catalogue and the customers' business records.
     if (version < 2)
         statements += Catalogue::schema() + RecordStore::schema();
+    // Version 3 lets the dealer lock a customer without removing it.
+    if (version < 3)
+        statements.append(
+            QStringLiteral("ALTER TABLE kunde ADD COLUMN gesperrt INTEGER NOT NULL DEFAULT 0"));
     statements.append(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
 
     db.transaction();
@@ -295,35 +299,49 @@ QString ShopDatabase::kundenName(int kundennummer) const
     return QString();
 }
 
-QByteArray ShopDatabase::logonTag(int kundennummer, const QString &password) const
+// The tag covers the stored hash too: once the password is changed (also by another
+// process, such as the administration commands), the old one is checked against the new
+// hash again and fails.
+QByteArray ShopDatabase::logonTag(int kundennummer, const QString &password,
+                                  const QString &storedHash) const
 {
     return QMessageAuthenticationCode::hash(QByteArray::number(kundennummer) + '\0' +
-                                                password.toUtf8(),
+                                                password.toUtf8() + '\0' + storedHash.toUtf8(),
                                             m_tagKey, QCryptographicHash::Sha256);
 }
 
 bool ShopDatabase::checkLogon(int kundennummer, const QString &password)
 {
-    return isVerified(kundennummer, password) ||
-           verifyPassword(kundennummer, password, passwordHash(connection(), kundennummer));
+    const Zugang zugang = this->zugang(connection(), kundennummer);
+    if (zugang.gesperrt)
+        return false;
+    return isVerified(kundennummer, password, zugang.passwortHash) ||
+           verifyPassword(kundennummer, password, zugang.passwortHash);
 }
 
-bool ShopDatabase::isVerified(int kundennummer, const QString &password) const
+bool ShopDatabase::isVerified(int kundennummer, const QString &password,
+                              const QString &storedHash) const
 {
-    const QByteArray tag = logonTag(kundennummer, password);
+    if (storedHash.isNull())
+        return false;
+    const QByteArray tag = logonTag(kundennummer, password, storedHash);
     const QMutexLocker lock(&m_mutex);
     const auto verified = m_verified.constFind(kundennummer);
     return verified != m_verified.cend() && PasswordHash::constantTimeEquals(*verified, tag);
 }
 
-QString ShopDatabase::passwordHash(const QSqlDatabase &connection, int kundennummer) const
+ShopDatabase::Zugang ShopDatabase::zugang(const QSqlDatabase &connection, int kundennummer) const
 {
     QSqlQuery query(connection);
-    query.prepare(QStringLiteral("SELECT passwort_hash FROM kunde WHERE kundennummer = ?"));
+    query.prepare(
+        QStringLiteral("SELECT passwort_hash, gesperrt FROM kunde WHERE kundennummer = ?"));
     query.addBindValue(kundennummer);
-    if (query.exec() && query.next())
-        return query.value(0).toString();
-    return QString();
+    Zugang zugang;
+    if (query.exec() && query.next()) {
+        zugang.passwortHash = query.value(0).toString();
+        zugang.gesperrt = query.value(1).toInt() != 0;
+    }
+    return zugang;
 }
 
 bool ShopDatabase::verifyPassword(int kundennummer, const QString &password,
@@ -342,7 +360,7 @@ bool ShopDatabase::verifyPassword(int kundennummer, const QString &password,
     }
     if (!PasswordHash::verify(password, storedHash))
         return false;
-    const QByteArray tag = logonTag(kundennummer, password);
+    const QByteArray tag = logonTag(kundennummer, password, storedHash);
     const QMutexLocker lock(&m_mutex);
     m_verified.insert(kundennummer, tag);
     return true;

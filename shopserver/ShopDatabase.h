@@ -43,13 +43,22 @@ public:
     bool setKunde(int kundennummer, const QString &name, const QString &password);
     bool hasKunde(int kundennummer) const;
     QString kundenName(int kundennummer) const;
-    // True when the customer exists and the password matches its stored hash.
+    // What decides a customer's log-on; read again for every request, so that a password
+    // changed or a lock set by another process counts at once.
+    struct Zugang
+    {
+        // Null for an unknown customer.
+        QString passwortHash;
+        bool gesperrt = false;
+    };
+
+    // True when the customer exists, is not locked and the password matches its stored hash.
     bool checkLogon(int kundennummer, const QString &password);
-    // The steps of checkLogon() for callers that run them apart: a cheap look at the log-ons
-    // already verified in this run; the stored hash (null for an unknown customer); and the
+    // The steps of checkLogon() for callers that run them apart: the stored hash and lock;
+    // a cheap look at the log-ons already verified in this run against that hash; and the
     // expensive comparison with it, which also takes as long for an unknown customer.
-    bool isVerified(int kundennummer, const QString &password) const;
-    QString passwordHash(const QSqlDatabase &connection, int kundennummer) const;
+    Zugang zugang(const QSqlDatabase &connection, int kundennummer) const;
+    bool isVerified(int kundennummer, const QString &password, const QString &storedHash) const;
     bool verifyPassword(int kundennummer, const QString &password, const QString &storedHash);
 
     // The dealer configuration sent in answer to "config".
@@ -61,7 +70,7 @@ public:
 private:
     bool upgradeSchema(QString *error);
     static void configure(QSqlDatabase &db);
-    QByteArray logonTag(int kundennummer, const QString &password) const;
+    QByteArray logonTag(int kundennummer, const QString &password, const QString &storedHash) const;
 
     QString m_path;
     QString m_connectionName;

@@ -92,6 +92,17 @@ QByteArray withContentText(const TavrinMessage &envelope, const QString &text)
     return bytes.left(open + 1) + escaped.toUtf8() + bytes.mid(close);
 }
 
+QString targetRefusedMessage()
+{
+    return ShopServer::tr("Die Zielkundennummer oder ihr Passwort ist falsch.");
+}
+
+QString lockedMessage()
+{
+    return ShopServer::tr("Ihr Kundenzugang ist gesperrt. Bitte wenden Sie sich an Ihren "
+                          "Händler.");
+}
+
 } // namespace
 
 // One request on its way through the threads. Only one thread works on it at a time.
@@ -117,11 +128,13 @@ struct ShopServer::Job
     QString password;
     QString storedHash;
     bool logonPending = false;
+    bool gesperrt = false;
     // The second log-on a request names (a move's target customer) when it needs a check.
     int targetKunde = -1;
     QString targetPassword;
     QString targetHash;
     bool targetPending = false;
+    bool targetGesperrt = false;
     QDomDocument content;
 
     void fail(int failStatus, const QString &message)
@@ -338,21 +351,34 @@ void ShopServer::examine(Job &job)
     if (target != m_targetLogons.cend()) {
         int targetKunde = -1;
         QString targetPassword;
-        if ((*target)(job.content, &targetKunde, &targetPassword) &&
-            !m_database.isVerified(targetKunde, targetPassword)) {
-            job.targetPending = true;
+        if ((*target)(job.content, &targetKunde, &targetPassword)) {
+            const ShopDatabase::Zugang ziel =
+                m_database.zugang(workerState().connection, targetKunde);
             job.targetKunde = targetKunde;
-            job.targetPassword = targetPassword;
-            job.targetHash = m_database.passwordHash(workerState().connection, targetKunde);
+            job.targetGesperrt = ziel.gesperrt;
+            if (!m_database.isVerified(targetKunde, targetPassword, ziel.passwortHash)) {
+                job.targetPending = true;
+                job.targetPassword = targetPassword;
+                job.targetHash = ziel.passwortHash;
+            }
         }
     }
-    if (!m_database.isVerified(kundennummer, envelope.password())) {
+    const ShopDatabase::Zugang zugang = m_database.zugang(workerState().connection, kundennummer);
+    job.gesperrt = zugang.gesperrt;
+    if (!m_database.isVerified(kundennummer, envelope.password(), zugang.passwortHash)) {
         job.logonPending = true;
         job.password = envelope.password();
-        job.storedHash = m_database.passwordHash(workerState().connection, kundennummer);
+        job.storedHash = zugang.passwortHash;
+        return;
     }
-    // Answered by answer() on this thread when nothing is left to check.
-    job.done = !job.logonPending && !job.targetPending;
+    if (job.gesperrt)
+        return job.fail(403, lockedMessage());
+    if (job.targetPending)
+        return;
+    if (job.targetGesperrt)
+        return job.fail(m_options.forcedStatus ? m_options.forcedStatus : 200, targetRefusedMessage());
+    // Answered by answer() on this thread.
+    job.done = true;
 }
 
 void ShopServer::checkPassword(const std::shared_ptr<Job> &job)
@@ -400,7 +426,7 @@ void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
         } else {
             m_throttle.recordFailure(job->targetKunde, job->peer);
             job->fail(m_options.forcedStatus ? m_options.forcedStatus : 200,
-                      tr("Die Zielkundennummer oder ihr Passwort ist falsch."));
+                      targetRefusedMessage());
         }
         job->answerBytes = job->answer.toBytes();
         job->error = job->answer.errorMessage();
@@ -409,8 +435,24 @@ void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
     }
     if (job->connection.isNull())
         return;
+    // Only a customer who knows the password learns that the account is locked.
+    if (ownLogon && job->gesperrt) {
+        job->fail(403, lockedMessage());
+        job->answerBytes = job->answer.toBytes();
+        job->error = job->answer.errorMessage();
+        finish(job);
+        return;
+    }
     if (job->targetPending) {
         checkPassword(job);
+        return;
+    }
+    // A locked target customer is refused like a wrong password.
+    if (job->targetGesperrt) {
+        job->fail(m_options.forcedStatus ? m_options.forcedStatus : 200, targetRefusedMessage());
+        job->answerBytes = job->answer.toBytes();
+        job->error = job->answer.errorMessage();
+        finish(job);
         return;
     }
     job->done = true;

@@ -11,6 +11,7 @@
 #include "ShopServer.h"
 #include "ShopServerOptions.h"
 #include "TavrinDatensatz.h"
+#include "ShopVerwaltung.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     ShopServerOptions::addOptions(parser);
     ArticleQueryHandler::addOptions(parser);
+    ShopVerwaltung::addOptions(parser);
     parser.process(app);
 
     ShopServerOptions options;
@@ -94,6 +96,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    if (ShopVerwaltung::istBefehl(parser.positionalArguments()))
+        return ShopVerwaltung::ausfuehren(parser, options.databasePath);
 
     ShopDatabase database(options.databasePath);
     if (!database.open(&error)) {
