@@ -292,6 +292,33 @@ Version %1</translation>
     </message>
 </context>
 <context>
+    <name>DlgPelkoAuftragsKundenWechsel</name>
+    <message>
+        <source>Lieferschein verschieben</source>
+        <translation>Move delivery note</translation>
+    </message>
+    <message>
+        <source>Zu welchem Kundenprofil soll der Lieferschein verschoben werden?</source>
+        <translation>To which customer profile shall the delivery note be moved?</translation>
+    </message>
+    <message>
+        <source>Profilname</source>
+        <translation>Profile name</translation>
+    </message>
+    <message>
+        <source>Kundennummer</source>
+        <translation>Customer number</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>DlgPelkoBestellen</name>
     <message>
         <source>Bestellen</source>
@@ -312,22 +339,6 @@ Version %1</translation>
     <message>
         <source>&amp;Zustellung:</source>
         <translation>&amp;Delivery:</translation>
-    <name>DlgPelkoAuftragsKundenWechsel</name>
-    <message>
-        <source>Lieferschein verschieben</source>
-        <translation>Move delivery note</translation>
-    </message>
-    <message>
-        <source>Zu welchem Kundenprofil soll der Lieferschein verschoben werden?</source>
-        <translation>To which customer profile shall the delivery note be moved?</translation>
-    </message>
-    <message>
-        <source>Profilname</source>
-        <translation>Profile name</translation>
-    </message>
-    <message>
-        <source>Kundennummer</source>
-        <translation>Customer number</translation>
     </message>
     <message>
         <source>&amp;OK</source>
@@ -1434,6 +1445,7 @@ Version %1</translation>
     <message>
         <source>&amp;Schließen</source>
         <translation>&amp;Close</translation>
+    </message>
     <message numerus="yes">
         <source>%n Artikel des Belegs führt der Händler nicht mehr; sie wurden nicht übernommen.</source>
         <translation>
@@ -1562,7 +1574,7 @@ Version %1</translation>
     </message>
     <message>
         <source>Die Artikel dieses Belegs zu aktuellen Preisen in einen Arbeitsbereich übernehmen</source>
-        <translation>Take the articles of this document into a workspace at today's prices</translation>
+        <translation>Take the articles of this document into a workspace at today&apos;s prices</translation>
     </message>
     <message>
         <source>B&amp;earbeiten</source>
