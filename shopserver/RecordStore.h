@@ -44,13 +44,6 @@ public:
     // Hides a record from every further answer; false when there is no such record.
     bool deaktivieren(int typ, int id);
 
-    // Runs the writing of one request in one write transaction; rolled back when schreiben()
-    // returns false. True when committed.
-    bool schreiben(const std::function<bool()> &schreiben) const
-    {
-        return m_sql.schreiben(schreiben);
-    }
-
     // Runs the reading of one request in one read transaction.
     template<typename Lesen>
     auto lesen(const Lesen &lesen) const
