@@ -376,7 +376,8 @@ void ShopServer::examine(Job &job)
     if (job.targetPending)
         return;
     if (job.targetGesperrt)
-        return job.fail(m_options.forcedStatus ? m_options.forcedStatus : 200, targetRefusedMessage());
+        return job.fail(m_options.forcedStatus ? m_options.forcedStatus : 200,
+                        targetRefusedMessage());
     // Answered by answer() on this thread.
     job.done = true;
 }

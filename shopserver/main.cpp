@@ -10,8 +10,8 @@
 #include "ShopDatabase.h"
 #include "ShopServer.h"
 #include "ShopServerOptions.h"
-#include "TavrinDatensatz.h"
 #include "ShopVerwaltung.h"
+#include "TavrinDatensatz.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "WidPelkoArtikelAnfrage.h"
 
 #include "ArtikelAnfrageAblauf.h"
+#include "ArtikelAnfragen.h"
 #include "Auftrag.h"
 #include "AuftragsListe.h"
-#include "ArtikelAnfragen.h"
 #include "BestellteMengen.h"
 #include "CsvImportAnfragen.h"
 #include "CsvImportUmgebung.h"

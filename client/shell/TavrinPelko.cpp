@@ -62,6 +62,9 @@ TavrinPelko::TavrinPelko(QWidget *parent)
                             "Ende dieser Sitzung und wird danach erneut abgefragt."));
     });
 
+    // The printing first: every article tab made from here on connects to it.
+    druck = new DokumentDruck(this);
+    druck->setObjectName(QStringLiteral("dokumentDruck"));
     buildLayout();
     setWindowTitle(tr("Tavrin pelko - Version %1").arg(QLatin1String(PelkoVersion::Text)));
     resetArticleTabs();
@@ -83,8 +86,6 @@ TavrinPelko::TavrinPelko(QWidget *parent)
             &TavrinPelko::slotErneutBestellen);
     connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
             &TavrinPelko::slotStateChanged);
-    druck = new DokumentDruck(this);
-    druck->setObjectName(QStringLiteral("dokumentDruck"));
     connect(druck, &DokumentDruck::stateChanged, this, &TavrinPelko::slotStateChanged);
     connect(bestellungen, &WidPelkoBestellungen::druckGewuenscht, druck, &DokumentDruck::drucken);
     connect(tabWidget, &QTabWidget::currentChanged, this, &TavrinPelko::slotTabChanged);

@@ -457,7 +457,13 @@ void TestTavrinPelko::recordsReachHistoryAndOffersReachTabs()
     // An order that may have arrived without an answer: the history, fetched again.
     tabWidget->setCurrentIndex(0);
     const int geladen = history->neuGeladenFuerTest();
-    emit tabs.at(1)->historieAnzeigen();
+    {
+        // No server here: the refresh's request fails with the connector's box.
+        DialogAnswerer keinServer;
+        keinServer.expectMessageBox(0);
+        emit tabs.at(1)->historieAnzeigen();
+        QVERIFY(keinServer.allAnswered());
+    }
     QCOMPARE(tabWidget->currentIndex(), 2);
     QCOMPARE(history->neuGeladenFuerTest(), geladen + 1);
 
