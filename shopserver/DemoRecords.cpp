@@ -53,7 +53,14 @@ private:
 
 QDateTime Generator::zeitpunkt(const QDate &tag, DemoZufall &zufall) const
 {
-    return QDateTime(tag, QTime(zufall.zahl(7, 17), zufall.zahl(0, 59), zufall.zahl(0, 59)));
+    // The records of the last day lie in its first minute, so that the demo's own orders of
+    // today, made later, are the newest in the history.
+    const int stunde = zufall.zahl(7, 17);
+    const int minute = zufall.zahl(0, 59);
+    const int sekunde = zufall.zahl(0, 59);
+    if (tag == m_bis)
+        return QDateTime(tag, QTime(0, 0, sekunde));
+    return QDateTime(tag, QTime(stunde, minute, sekunde));
 }
 
 void Generator::artikelPosition(TavrinDatensatz &d, int preisgruppe, DemoZufall &zufall)

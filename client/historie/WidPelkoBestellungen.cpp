@@ -8,6 +8,7 @@
 #include "BestellteMengen.h"
 #include "DateTexts.h"
 #include "DlgPelkoAuftragsKundenWechsel.h"
+#include "DlgPelkoBestellen.h"
 #include "InfoBox.h"
 #include "OVItem.h"
 #include "OVTable.h"
@@ -170,7 +171,6 @@ WidPelkoBestellungen::WidPelkoBestellungen(QWidget *parent)
         tr("Die Artikel dieses Belegs zu aktuellen Preisen in einen Arbeitsbereich übernehmen"));
     m_bearbeiten = knopf(tr("B&earbeiten"), "But_bearbeiten", this);
     m_bestellen = knopf(tr("&Bestellen..."), "But_bestellen", this);
-    m_bestellen->setEnabled(false);
 
     auto *unten = new QHBoxLayout;
     unten->addWidget(m_preise);
@@ -587,8 +587,24 @@ void WidPelkoBestellungen::slotAngebotBearbeiten()
 
 void WidPelkoBestellungen::slotAngebotBestellen()
 {
-    // The order dialog (delivery fee, remark, person ordering) is not part of this view yet;
-    // until it is, the button stays disabled and an offer is ordered from a workspace.
+    const TavrinDatensatz *ds = datensatz(m_aktuellTyp, m_aktuellId);
+    if (m_aktuellTyp != TavrinDatensatz::Angebot || !ds)
+        return;
+    int zustellgebuehrId = -1;
+    QString bemerkung;
+    QString bestellername;
+    {
+        // An offer can only become an order: the choice between the two is hidden. The
+        // dialog writes its recall lists when it goes, before the request is sent.
+        DlgPelkoBestellen dialog(ds->gesamtgewicht(), this);
+        dialog.setAuftragstypVerborgen(true);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        zustellgebuehrId = dialog.zustellgebuehrId();
+        bemerkung = dialog.bemerkungText();
+        bestellername = dialog.bestellerText();
+    }
+    angebotKonvertieren(zustellgebuehrId, bemerkung, bestellername);
 }
 
 void WidPelkoBestellungen::angebotKonvertieren(int zustellgebuehrId, const QString &bemerkung,

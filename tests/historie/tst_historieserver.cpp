@@ -7,8 +7,11 @@
 #include "AuftragsKonvertierung.h"
 #include "AuftragsKundenWechsel.h"
 #include "AuftragsListe.h"
+#include "BestellteMengen.h"
+#include "DemoKatalog.h"
 #include "DialogAnswerer.h"
 #include "DlgPelkoAuftragsKundenWechsel.h"
+#include "DlgPelkoBestellen.h"
 #include "MemorySecretStore.h"
 #include "OVTable.h"
 #include "PelkoSettings.h"
@@ -21,6 +24,7 @@
 #include "WidPelkoArtikelAnfrage.h"
 #include "WidPelkoBestellungen.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -102,6 +106,7 @@ private slots:
     void angebotImZweitenReiterBearbeiten();
     void lieferscheinZumZweitenKunden();
     void lieferscheinErneutBestellen();
+    void neueBestellungStehtObenMitBestellterMenge();
     // Last: it slows down further password checks from this address.
     void falscheZielpasswoerterWerdenGebremst();
 
@@ -388,6 +393,47 @@ void TestHistorieServer::lieferscheinErneutBestellen()
         ++row;
     }
     QCOMPARE(window.articleTabList().at(1)->findChild<OVTable *>()->rowCount(), 0);
+}
+
+void TestHistorieServer::neueBestellungStehtObenMitBestellterMenge()
+{
+    TavrinPelko window;
+    QVERIFY(anmelden(window));
+    auto *history = child<WidPelkoBestellungen>(&window, "widbestellungen");
+    auto *tree = child<QTreeWidget>(history, "TreeWidget");
+    WidPelkoArtikelAnfrage *anfrage = window.articleTabList().first();
+    const QList<TavrinArtikel> katalog = DemoKatalog::nachSchluessel(40);
+    QVERIFY(!katalog.isEmpty());
+    const TavrinArtikel artikel = katalog.first();
+    const double vorher = BestellteMengen::instance().menge(artikel.id()).value();
+
+    anfrage->positionHinzufuegen(ArtikelPosition(artikel, Menge(3, Menge::Stueck)), 0);
+    DialogAnswerer answers;
+    answers.expectDialog<DlgPelkoBestellen>([](DlgPelkoBestellen *d) {
+        child<QComboBox>(d, "Combo_drucker")->setCurrentIndex(0);
+        d->accept();
+    });
+    answers.expectMessageBox(0);
+    child<QPushButton>(anfrage, "But_bestellen")->click();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.seen().at(1).text,
+             QStringLiteral("Die Bestellung wurde erfolgreich versendet."));
+
+    // The history shows the new order selected, at the top of its kind.
+    QCOMPARE(child<QTabWidget>(&window, "TabWid")->currentIndex(), 1);
+    QTreeWidgetItem *oben = eintrag(tree, QStringLiteral("Bestellungen"));
+    QVERIFY(oben);
+    QCOMPARE(tree->currentItem(), oben);
+    const QString id = oben->text(0);
+    QCOMPARE(BestellteMengen::instance().menge(artikel.id()).value(), vorher + 3);
+
+    // After a refresh, too, and the workspace shows what was ordered.
+    history->neuLaden();
+    QCOMPARE(eintrag(tree, QStringLiteral("Bestellungen"))->text(0), id);
+    QCOMPARE(BestellteMengen::instance().menge(artikel.id()).value(), vorher + 3);
+    anfrage->positionHinzufuegen(ArtikelPosition(artikel, Menge(1, Menge::Stueck)), 0);
+    QCOMPARE(anfrage->tabelle()->mengeValue(0, WidPelkoArtikelAnfrage::SpBestellt).value(),
+             vorher + 3);
 }
 
 void TestHistorieServer::falscheZielpasswoerterWerdenGebremst()

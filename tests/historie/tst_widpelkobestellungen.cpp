@@ -4,6 +4,7 @@
 #include "BestellteMengen.h"
 #include "DialogAnswerer.h"
 #include "DlgPelkoAuftragsKundenWechsel.h"
+#include "DlgPelkoBestellen.h"
 #include "MemorySecretStore.h"
 #include "OVTable.h"
 #include "PelkoSettings.h"
@@ -13,6 +14,7 @@
 #include "TestHelpers.h"
 #include "WidPelkoBestellungen.h"
 
+#include <QComboBox>
 #include <QDomElement>
 #include <QLabel>
 #include <QLineEdit>
@@ -498,7 +500,27 @@ void TestWidPelkoBestellungen::angebotBestellenOhneZustellgebuehr()
     waehlen(view, "Anfragen/Angebote", "42");
     m_peer.clear();
     m_peer.setAnswer(200, antwort(beleg("bestellung", 77, "2026-05-03", 200, position(0, 5, 100))));
-    view.angebotKonvertieren(-1, QStringLiteral("Abholung"), QStringLiteral("Maier"));
+    auto *bestellen = child<QPushButton>(&view, "But_bestellen");
+    QVERIFY(bestellen->isEnabled());
+    {
+        // Cancelling the order dialog sends nothing.
+        DialogAnswerer abbrechen;
+        abbrechen.expectReject();
+        bestellen->click();
+        QVERIFY(abbrechen.allAnswered());
+        QCOMPARE(m_peer.requestCount(), 0);
+    }
+    DialogAnswerer answers;
+    bool auswahlVerborgen = false;
+    answers.expectDialog<DlgPelkoBestellen>([&auswahlVerborgen](DlgPelkoBestellen *dialog) {
+        auswahlVerborgen = !child<QWidget>(dialog, "wid_auftragstyp")->isVisibleTo(dialog);
+        child<QComboBox>(dialog, "Combo_bemerkung")->setEditText(QStringLiteral("Abholung"));
+        child<QComboBox>(dialog, "Combo_besteller")->setEditText(QStringLiteral("Maier"));
+        dialog->accept();
+    });
+    bestellen->click();
+    QVERIFY(answers.allAnswered());
+    QVERIFY(auswahlVerborgen);
 
     QCOMPARE(m_peer.requestCount(), 1);
     const QDomElement k = gesendet(m_peer, 0);
