@@ -6,8 +6,7 @@
 #   scripts/screenshots.sh [<build folder> [<screenshot folder>]]
 #
 # Defaults: build (the release build of scripts/run-demo.sh) and images/screenshots. To add a
-# view, add a step to client/tools/screenshots.cpp; the views listed in "missing" below are
-# still to come.
+# view, add a step to client/tools/screenshots.cpp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -56,4 +55,9 @@ printf '%s\n' berger | "$build/bin/tavrinpelko-demoprofil" --server "$address" -
 
 echo "Screenshots in $shots:"
 "$build/bin/tavrinpelko-screenshots" "$shots"
-echo "missing: the history view and a printed order page (to be added as steps)"
+# The printed order's first page, small enough for the README.
+if command -v pdftoppm >/dev/null && [ -f "$shots/beleg.pdf" ]; then
+    pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$shots/beleg.pdf" "$shots/beleg-seite1"
+    echo "  $shots/beleg-seite1.png"
+fi
+rm -f "$shots/beleg.pdf"

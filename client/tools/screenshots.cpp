@@ -1,9 +1,12 @@
 // Takes the README's screenshots of the client: logs on with the current profile (the demo
-// customer of scripts/screenshots.sh), fills an order and opens a choice dialog, and saves
-// each view as a PNG into the folder given as argument. Each view is one step below; a step
+// customer of scripts/screenshots.sh), fills an order, opens a choice dialog and the history,
+// and saves each view as a PNG into the folder given as argument; the printed order of the
+// history is saved there as beleg.pdf, as the client opens it. Each view is one step below; a step
 // waits for the client (polled, because a search runs its own event loop while it waits for
 // the server and while a choice dialog is open), then acts.
+#include "DesktopOpener.h"
 #include "DlgPelkoArtikelAuswahl.h"
+#include "DokumentDruck.h"
 #include "PelkoSettings.h"
 #include "PelkoTranslators.h"
 #include "PelkoVersion.h"
@@ -14,11 +17,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +45,28 @@ T *kind(QWidget *parent, const char *name)
     return parent->findChild<T *>(QLatin1String(name));
 }
 
+// Keeps a copy of the PDF the client hands to the desktop's viewer.
+class PdfAblage final : public DesktopOpener
+{
+public:
+    explicit PdfAblage(QString ziel)
+        : m_ziel(std::move(ziel))
+    {
+    }
+
+    bool openUrl(const QUrl &url) override
+    {
+        QFile::remove(m_ziel);
+        m_abgelegt = url.isLocalFile() && QFile::copy(url.toLocalFile(), m_ziel);
+        return m_abgelegt;
+    }
+    bool abgelegt() const { return m_abgelegt; }
+
+private:
+    QString m_ziel;
+    bool m_abgelegt = false;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -58,6 +86,9 @@ int main(int argc, char *argv[])
 
     const auto speichern = [&ordner](QWidget *widget, const QString &name) {
         const QString pfad = ordner.filePath(name + QStringLiteral(".png"));
+        // Layouts follow changed texts through posted events: let them run first.
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         if (!widget->grab().save(pfad))
             return false;
         std::printf("  %s\n", qPrintable(pfad));
@@ -103,6 +134,26 @@ int main(int argc, char *argv[])
         };
     };
 
+    PdfAblage pdfAblage(ordner.filePath(QStringLiteral("beleg.pdf")));
+    DesktopOpener::setCurrent(&pdfAblage);
+    // The newest order with several positions, selected in the history.
+    const auto bestellungWaehlen = [&window] {
+        auto *tree = kind<QTreeWidget>(&window, "TreeWidget");
+        QTreeWidgetItem *gruppe = tree ? tree->topLevelItem(0) : nullptr;
+        if (!gruppe || gruppe->childCount() == 0)
+            return -1;
+        for (int t = 0; t < gruppe->childCount(); ++t) {
+            for (int i = 0; i < gruppe->child(t)->childCount(); ++i) {
+                QTreeWidgetItem *item = gruppe->child(t)->child(i);
+                tree->setCurrentItem(item);
+                auto *positionen = kind<QAbstractItemView>(&window, "Tab_bestellung");
+                if (positionen && positionen->model()->rowCount() >= 3)
+                    return item->text(0).toInt();
+            }
+        }
+        return -1;
+    };
+
     const QList<Schritt> schritte = {
         {"Anmeldung",
          [&] {
@@ -134,6 +185,25 @@ int main(int argc, char *argv[])
              const bool ok = speichern(dialog, QStringLiteral("artikelauswahl"));
              dialog->reject();
              return ok;
+         }},
+        {"Historie",
+         [&] {
+             if (QApplication::activeModalWidget())
+                 return false;
+             auto *tabs = kind<QTabWidget>(&window, "TabWid");
+             tabs->setCurrentIndex(tabs->count() - 1);
+             if (bestellungWaehlen() < 0)
+                 return false;
+             return speichern(&window, QStringLiteral("historie"));
+         }},
+        {"Beleg",
+         [&] {
+             // As "Drucken" > "Als PDF öffnen" does.
+             const int id = bestellungWaehlen();
+             if (id < 0)
+                 return false;
+             window.findChild<DokumentDruck *>(QStringLiteral("dokumentDruck"))->drucken(1, id, 1);
+             return pdfAblage.abgelegt();
          }},
     };
 
