@@ -252,12 +252,14 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
     auto *undo = new QShortcut(QKeySequence::Undo, this);
     undo->setContext(Qt::WidgetWithChildrenShortcut);
     connect(undo, &QShortcut::activated, this, &WidPelkoArtikelAnfrage::rueckgaengig);
-    auto *redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
+    // Ctrl+Y everywhere, besides the platform's own keys for redo (Ctrl+Shift+Z and the like).
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    auto *redo = new QShortcut(this);
+    redo->setKeys(redoKeys);
     redo->setContext(Qt::WidgetWithChildrenShortcut);
     connect(redo, &QShortcut::activated, this, &WidPelkoArtikelAnfrage::wiederholen);
-    auto *redoShift = new QShortcut(QKeySequence::Redo, this);
-    redoShift->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(redoShift, &QShortcut::activated, this, &WidPelkoArtikelAnfrage::wiederholen);
 }
 
 WidPelkoArtikelAnfrage::~WidPelkoArtikelAnfrage()
@@ -927,7 +929,14 @@ Entwurf::Tab WidPelkoArtikelAnfrage::entwurf() const
             continue;
         if (zeile.typ == Zeilentyp::Text) {
             zeile.text = p.text();
-            zeile.zumArtikel = m_tabelle->integerValue(row, SpReferenz) > 0;
+            const int referenz = m_tabelle->integerValue(row, SpReferenz);
+            zeile.zumArtikel = referenz > 0;
+            // The request line of a manual article comes back with the article, unless the
+            // user changed it.
+            const ArtikelPosition artikel = m_positionen.value(referenz);
+            if (artikel.zeilentyp() == Zeilentyp::ManuellerArtikel &&
+                zeile.text == tr("Anfrage für unbekannten Artikel: %1").arg(artikel.hinweis()))
+                continue;
         } else {
             const TavrinArtikel &a = p.artikel();
             zeile.artikelId = zeile.typ == Zeilentyp::Artikel ? a.id() : 0;
