@@ -278,6 +278,9 @@ void WidPelkoArtikelAnfrage::leeren()
     m_bestellen->setEnabled(false);
     summenAktualisieren();
     pfandSpalteAktualisieren();
+    // An emptied tab (a new log-on, perhaps of another profile) has nothing to go back to.
+    m_verlaufTimer->stop();
+    m_verlauf.beginnen(stand());
 }
 
 bool WidPelkoArtikelAnfrage::preiseZeigen() const

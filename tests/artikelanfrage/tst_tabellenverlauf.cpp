@@ -60,6 +60,7 @@ private slots:
     void rueckgaengigUndWiederholen();
     void neueAenderungVerwirftWiederholen();
     void kontextmenue();
+    void geleerterTabOhneVerlauf();
 
 private:
     // The rows as "AB-1 x2" or "Text: ..." in table order.
@@ -206,6 +207,16 @@ void TestTabellenVerlauf::neueAenderungVerwirftWiederholen()
     ausfuehren("menge 1 7");
     taste(Qt::Key_Z);
     QCOMPARE(zeilen(), (QStringList{"AB-1 x1", "AB-3 x1"}));
+}
+
+void TestTabellenVerlauf::geleerterTabOhneVerlauf()
+{
+    ausfuehren("+1");
+    m_w->leeren();
+    QTest::qWait(1);
+    taste(Qt::Key_Z);
+    QCOMPARE(zeilen(), QStringList());
+    QVERIFY(!m_w->kannRueckgaengig());
 }
 
 void TestTabellenVerlauf::kontextmenue()
