@@ -34,6 +34,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,6 +216,50 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
     connect(m_schliessen, &QPushButton::clicked, this, &WidPelkoArtikelAnfrage::slotSchliessen);
     connect(m_tabelle->verticalHeader(), &QHeaderView::sectionClicked, this,
             &WidPelkoArtikelAnfrage::slotVerticalHeaderClicked);
+    QAbstractItemModel *model = m_tabelle->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            &WidPelkoArtikelAnfrage::entwurfGeaendert);
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            &WidPelkoArtikelAnfrage::entwurfGeaendert);
+    connect(model, &QAbstractItemModel::modelReset, this,
+            &WidPelkoArtikelAnfrage::entwurfGeaendert);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            &WidPelkoArtikelAnfrage::entwurfGeaendert);
+
+    // The changes of one event (a search adding many rows, a removal with its text lines) are
+    // one step of the undo history.
+    m_verlaufTimer = new QTimer(this);
+    m_verlaufTimer->setSingleShot(true);
+    connect(m_verlaufTimer, &QTimer::timeout, this, &WidPelkoArtikelAnfrage::verlaufAufnehmen);
+    connect(this, &WidPelkoArtikelAnfrage::entwurfGeaendert, this, [this] {
+        if (!m_standWirdGesetzt)
+            m_verlaufTimer->start(0);
+    });
+    m_verlauf.beginnen(stand());
+    // A sort is no step of its own; the states remember the order it made.
+    connect(m_tabelle, &OVTable::hasSorted, this, [this] {
+        if (m_laufend > 0)
+            return;
+        if (m_verlaufTimer->isActive()) {
+            m_verlaufTimer->stop();
+            verlaufAufnehmen();
+        }
+        QList<int> reihenfolge;
+        for (int row = 0; row < m_tabelle->rowCount(); ++row)
+            reihenfolge.append(m_tabelle->integerValue(row, SpPosition));
+        m_verlauf.ordnen(reihenfolge);
+    });
+    auto *undo = new QShortcut(QKeySequence::Undo, this);
+    undo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, &WidPelkoArtikelAnfrage::rueckgaengig);
+    // Ctrl+Y everywhere, besides the platform's own keys for redo (Ctrl+Shift+Z and the like).
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    auto *redo = new QShortcut(this);
+    redo->setKeys(redoKeys);
+    redo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(redo, &QShortcut::activated, this, &WidPelkoArtikelAnfrage::wiederholen);
 }
 
 WidPelkoArtikelAnfrage::~WidPelkoArtikelAnfrage()
@@ -231,6 +278,9 @@ void WidPelkoArtikelAnfrage::leeren()
     m_bestellen->setEnabled(false);
     summenAktualisieren();
     pfandSpalteAktualisieren();
+    // An emptied tab (a new log-on, perhaps of another profile) has nothing to go back to.
+    m_verlaufTimer->stop();
+    m_verlauf.beginnen(stand());
 }
 
 bool WidPelkoArtikelAnfrage::preiseZeigen() const
@@ -696,6 +746,9 @@ QMenu *WidPelkoArtikelAnfrage::kontextMenu(int row)
     }
     eintrag(tr("Textzeile einfügen"), AktionTextzeile);
     eintrag(tr("Zeile entfernen"), AktionEntfernen);
+    menu->addSeparator();
+    eintrag(tr("Rückgängig"), AktionRueckgaengig)->setEnabled(kannRueckgaengig());
+    eintrag(tr("Wiederholen"), AktionWiederholen)->setEnabled(kannWiederholen());
     const QStringList bausteine = PelkoSettings::instance()->textbausteine();
     if (p.zeilentyp() == Zeilentyp::Text &&
         m_positionen.contains(m_tabelle->integerValue(row, SpPosition)) && !bausteine.isEmpty()) {
@@ -737,6 +790,12 @@ void WidPelkoArtikelAnfrage::kontextAktion(int row, int aktion)
     }
     case AktionTextzeile:
         slotVerticalHeaderClicked(row);
+        break;
+    case AktionRueckgaengig:
+        rueckgaengig();
+        break;
+    case AktionWiederholen:
+        wiederholen();
         break;
     case AktionEntfernen:
         m_tabelle->clearSelection();
@@ -848,6 +907,227 @@ void WidPelkoArtikelAnfrage::artikelUebernehmen(const TavrinDatensatz &datensatz
         InfoBox::information(
             tr("%n Artikel des Belegs führt der Händler nicht mehr; sie wurden nicht übernommen.",
                nullptr, fehlend));
+}
+
+Entwurf::Tab WidPelkoArtikelAnfrage::entwurf() const
+{
+    Entwurf::Tab tab;
+    tab.name = m_name;
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        const int nummer = m_tabelle->integerValue(row, SpPosition);
+        Entwurf::Zeile zeile;
+        if (!m_positionen.contains(nummer)) {
+            // Text lines taken over from an offer have no position, only their row header.
+            if (m_tabelle->rowHeaderText(row) != tr("Text"))
+                continue;
+            zeile.typ = Zeilentyp::Text;
+            zeile.text = m_tabelle->text(row, SpArtikelnummer);
+            tab.zeilen.append(zeile);
+            continue;
+        }
+        const ArtikelPosition &p = m_positionen[nummer];
+        zeile.typ = p.zeilentyp();
+        // The sales text comes back with its article.
+        if (zeile.typ == Zeilentyp::Artikeltext)
+            continue;
+        if (zeile.typ == Zeilentyp::Text) {
+            zeile.text = p.text();
+            const int referenz = m_tabelle->integerValue(row, SpReferenz);
+            zeile.zumArtikel = referenz > 0;
+            // The request line of a manual article comes back with the article, unless the
+            // user changed it.
+            const ArtikelPosition artikel = m_positionen.value(referenz);
+            if (artikel.zeilentyp() == Zeilentyp::ManuellerArtikel &&
+                zeile.text == tr("Anfrage für unbekannten Artikel: %1").arg(artikel.hinweis()))
+                continue;
+        } else {
+            const TavrinArtikel &a = p.artikel();
+            zeile.artikelId = zeile.typ == Zeilentyp::Artikel ? a.id() : 0;
+            zeile.artikelnummer = a.artikelnummer();
+            zeile.hersteller = a.hersteller();
+            zeile.beschreibung = a.beschreibung();
+            zeile.hinweis = p.hinweis();
+            zeile.menge = p.menge();
+            zeile.einzelpreis = m_tabelle->preisValue(row, SpEinzelpreis);
+        }
+        tab.zeilen.append(zeile);
+    }
+    return tab;
+}
+
+void WidPelkoArtikelAnfrage::entwurfWiederherstellen(const Entwurf::Tab &tab)
+{
+    if (m_laufend > 0)
+        return;
+    ArtikelAnfragen anfragen;
+    QSet<int> gefragt;
+    for (const Entwurf::Zeile &zeile : tab.zeilen) {
+        if (zeile.typ != Zeilentyp::Artikel || gefragt.contains(zeile.artikelId))
+            continue;
+        const int nr = int(gefragt.size());
+        gefragt.insert(zeile.artikelId);
+        anfragen.hinzufuegen(nr, Suchtyp::ArtikelId);
+        anfragen.setArtikelId(nr, zeile.artikelId);
+    }
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    const Anfrage anfrage(this);
+    std::optional<QList<TavrinArtikel>> antwort;
+    if (!gefragt.isEmpty())
+        antwort = senden(anfragen);
+    if (!self)
+        return;
+    QHash<int, TavrinArtikel> artikel;
+    if (antwort) {
+        for (const TavrinArtikel &a : std::as_const(*antwort))
+            artikel.insert(a.id(), a);
+    }
+
+    QStringList geaendert;
+    QStringList fehlend;
+    int artikelNummer = 0;
+    for (const Entwurf::Zeile &zeile : tab.zeilen) {
+        if (zeile.typ == Zeilentyp::Artikeltext)
+            continue;
+        if (zeile.typ == Zeilentyp::Text) {
+            const int row = m_tabelle->rowCount();
+            m_tabelle->insertRows(row, 1);
+            zeileFuellen(row, ArtikelPosition(zeile.text), m_naechstePosition++,
+                         zeile.zumArtikel ? artikelNummer : 0);
+            continue;
+        }
+        TavrinArtikel a;
+        if (zeile.typ == Zeilentyp::Artikel && antwort) {
+            const auto it = artikel.constFind(zeile.artikelId);
+            if (it == artikel.cend()) {
+                fehlend.append(
+                    tr("%1 %2").arg(zeile.artikelnummer, zeile.beschreibung).toHtmlEscaped());
+                artikelNummer = 0;
+                continue;
+            }
+            a = *it;
+            const Preis neu = a.nettoPreis(staffelMenge(zeile.menge));
+            if (!(neu == zeile.einzelpreis))
+                geaendert.append(tr("%1 %2: %3 € statt %4 €")
+                                     .arg(zeile.artikelnummer, zeile.beschreibung, neu.toText(),
+                                          zeile.einzelpreis.toText())
+                                     .toHtmlEscaped());
+        } else {
+            // A manual article, or an article the server could not be asked about: the row
+            // stays as it was entered.
+            a.setId(zeile.typ == Zeilentyp::Artikel ? zeile.artikelId : m_naechsteManuelleId--);
+            a.setArtikelnummer(zeile.artikelnummer);
+            a.setBeschreibung(zeile.beschreibung);
+            a.setHersteller(zeile.hersteller);
+        }
+        ArtikelPosition p(a, zeile.menge);
+        if (zeile.typ == Zeilentyp::ManuellerArtikel) {
+            p.setZeilentyp(Zeilentyp::ManuellerArtikel);
+            p.setHinweis(zeile.hinweis);
+        }
+        artikelNummer = m_naechstePosition;
+        positionHinzufuegen(p, 0);
+    }
+    textzeilenSpannen();
+    m_aktualisierenOffen = true;
+    // The restored rows are where the undo history starts.
+    m_verlaufTimer->stop();
+    m_verlauf.beginnen(stand());
+
+    QStringList teile;
+    if (!gefragt.isEmpty() && !antwort)
+        teile.append(tr("Die aktuellen Preise und Bestände konnten nicht abgefragt werden."));
+    if (!geaendert.isEmpty())
+        teile.append(tr("Geänderte Preise:<br>%1").arg(geaendert.join(QStringLiteral("<br>"))));
+    if (!fehlend.isEmpty())
+        teile.append(tr("Nicht mehr lieferbar (nicht übernommen):<br>%1")
+                         .arg(fehlend.join(QStringLiteral("<br>"))));
+    if (!teile.isEmpty())
+        InfoBox::information(
+            tr("Gespeicherte Bestellung \"%1\":<br>%2")
+                .arg(m_name.toHtmlEscaped(), teile.join(QStringLiteral("<br><br>"))));
+}
+
+TabellenStand WidPelkoArtikelAnfrage::stand() const
+{
+    TabellenStand stand;
+    stand.positionen = m_positionen;
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        TabellenStand::Zeile zeile;
+        zeile.nummer = m_tabelle->integerValue(row, SpPosition);
+        zeile.referenz = m_tabelle->integerValue(row, SpReferenz);
+        if (!m_positionen.contains(zeile.nummer))
+            zeile.text = m_tabelle->text(row, SpArtikelnummer);
+        stand.zeilen.append(zeile);
+    }
+    return stand;
+}
+
+void WidPelkoArtikelAnfrage::standSetzen(const TabellenStand &stand)
+{
+    const QList<TabellenStand::Zeile> &zeilen = stand.zeilen;
+    m_standWirdGesetzt = true;
+    m_tabelle->setRowCount(0);
+    m_tabelle->clearSpans();
+    m_artikelZeilen.clear();
+    m_positionen = stand.positionen;
+    if (!zeilen.isEmpty())
+        m_tabelle->insertRows(0, int(zeilen.size()));
+    for (int row = 0; row < zeilen.size(); ++row) {
+        const TabellenStand::Zeile &zeile = zeilen.at(row);
+        if (m_positionen.contains(zeile.nummer)) {
+            zeileFuellen(row, m_positionen.value(zeile.nummer), zeile.nummer, zeile.referenz);
+        } else {
+            m_tabelle->setString(row, SpArtikelnummer, zeile.text);
+            m_tabelle->setRowHeaderText(row, tr("Text"));
+        }
+    }
+    textzeilenSpannen();
+    tabelleAktualisieren();
+    m_bestellen->setEnabled(m_laufend == 0 && m_tabelle->rowCount() > 0);
+    m_standWirdGesetzt = false;
+    m_verlaufTimer->stop();
+    emit entwurfGeaendert();
+    m_verlaufTimer->stop();
+}
+
+void WidPelkoArtikelAnfrage::verlaufAufnehmen()
+{
+    // In the middle of a request the table is not done yet.
+    if (m_laufend > 0) {
+        m_verlaufTimer->start(50);
+        return;
+    }
+    m_verlauf.aufnehmen(stand());
+}
+
+bool WidPelkoArtikelAnfrage::kannRueckgaengig()
+{
+    if (m_verlaufTimer->isActive() && m_laufend == 0) {
+        m_verlaufTimer->stop();
+        verlaufAufnehmen();
+    }
+    return m_laufend == 0 && m_verlauf.kannRueckgaengig();
+}
+
+bool WidPelkoArtikelAnfrage::kannWiederholen()
+{
+    if (m_verlaufTimer->isActive() && m_laufend == 0) {
+        m_verlaufTimer->stop();
+        verlaufAufnehmen();
+    }
+    return m_laufend == 0 && m_verlauf.kannWiederholen();
+}
+
+void WidPelkoArtikelAnfrage::rueckgaengig()
+{
+    if (kannRueckgaengig())
+        standSetzen(m_verlauf.rueckgaengig());
+}
+
+void WidPelkoArtikelAnfrage::wiederholen()
+{
+    if (kannWiederholen())
+        standSetzen(m_verlauf.wiederholen());
 }
 
 void WidPelkoArtikelAnfrage::slotStartCSVImport()
@@ -1056,6 +1336,7 @@ void WidPelkoArtikelAnfrage::gruppeAbsenden(const QList<int> &nummern, const QSt
         m_tabelle->clearSpans();
         textzeilenSpannen();
         m_bestellen->setEnabled(m_tabelle->rowCount() > 0);
+        emit entwurfSofortSichern();
 
         if (bestellung) {
             InfoBox::information(tr("Die Bestellung wurde erfolgreich versendet."));

@@ -2,6 +2,8 @@
 
 #include "ArtikelAnfrageUmgebung.h"
 #include "ArtikelPosition.h"
+#include "Entwurf.h"
+#include "TabellenVerlauf.h"
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
 
@@ -22,6 +24,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 // One article request tab of the main window: the entry for article numbers, the order table
 // with its positions, text lines and totals, and the query flow that turns search answers
@@ -60,6 +63,8 @@ public:
         AktionEntfernen = 3,
         AktionStaffel = 4,
         AktionLieferinformation = 5,
+        AktionRueckgaengig = 6,
+        AktionWiederholen = 7,
         TextbausteinAktion = 100,
     };
 
@@ -85,6 +90,18 @@ public:
     // today's prices asked from the server in one request. Articles the server no longer
     // has are left out and counted in a message.
     void artikelUebernehmen(const TavrinDatensatz &datensatz);
+    // The rows as entered, for the draft file.
+    Entwurf::Tab entwurf() const;
+    // Brings the rows of a draft back at the server's current prices and stock (one request);
+    // rows whose price changed and articles the server no longer has are listed in one box.
+    void entwurfWiederherstellen(const Entwurf::Tab &tab);
+
+    // Undo and redo of the changes of the order table (rows added or removed, quantities and
+    // texts edited); a sort is kept.
+    void rueckgaengig();
+    void wiederholen();
+    bool kannRueckgaengig();
+    bool kannWiederholen();
 
     // The rows.
     void positionHinzufuegen(const ArtikelPosition &position, int referenz);
@@ -138,6 +155,10 @@ signals:
     // whether it arrived.
     void historieAnzeigen();
     void schliessen(WidPelkoArtikelAnfrage *anfrage);
+    // The rows changed (added, removed, edited): the draft is to be saved.
+    void entwurfGeaendert();
+    // Rows went out to the server: the draft must lose them now, not after a pause.
+    void entwurfSofortSichern();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -199,6 +220,11 @@ private:
     // Keeps the number of rows per article key.
     void artikelZaehlen(int artikelId, int anzahl);
     void summenAnzeigen(const Preis &netto, const Preis &brutto);
+    // The undo history: the table as it is, a state put back, and the state taken once the
+    // changes of an event have settled.
+    TabellenStand stand() const;
+    void standSetzen(const TabellenStand &stand);
+    void verlaufAufnehmen();
 
     QString m_name;
     QMap<int, ArtikelPosition> m_positionen;
@@ -230,6 +256,10 @@ private:
     QFrame *m_rahmenBrutto = nullptr;
     QLabel *m_netto = nullptr;
     QLabel *m_brutto = nullptr;
+
+    TabellenVerlauf m_verlauf;
+    QTimer *m_verlaufTimer = nullptr;
+    bool m_standWirdGesetzt = false;
 
     QStringList m_suchen;
     QList<int> m_angebote;

@@ -4,6 +4,7 @@
 #include "DlgPelkoEinstellungen.h"
 #include "DlgPelkoVerhalten.h"
 #include "DokumentDruck.h"
+#include "EntwurfDatei.h"
 #include "InfoBox.h"
 #include "OVRawImage.h"
 #include "OVTextBrowser.h"
@@ -28,6 +29,7 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSplashScreen>
@@ -98,6 +100,11 @@ TavrinPelko::TavrinPelko(QWidget *parent)
     anmeldeTimer->setObjectName(QStringLiteral("anmeldeTimer"));
     anmeldeTimer->setSingleShot(true);
     connect(anmeldeTimer, &QTimer::timeout, this, qOverload<>(&TavrinPelko::slotAnmelden));
+    entwurfTimer = new QTimer(this);
+    entwurfTimer->setObjectName(QStringLiteral("entwurfTimer"));
+    entwurfTimer->setSingleShot(true);
+    entwurfTimer->setInterval(300);
+    connect(entwurfTimer, &QTimer::timeout, this, &TavrinPelko::entwurfSpeichern);
     anmeldeTimer->start(logOnDelayMilliseconds);
 
     restoreGeometry();
@@ -231,6 +238,10 @@ void TavrinPelko::addArticleTab(const QString &name)
     connect(anfrage, &WidPelkoArtikelAnfrage::historieAnzeigen, this,
             &TavrinPelko::slotHistorieAnzeigen);
     connect(anfrage, &WidPelkoArtikelAnfrage::druckGewuenscht, druck, &DokumentDruck::drucken);
+    connect(anfrage, &WidPelkoArtikelAnfrage::entwurfGeaendert, this,
+            &TavrinPelko::entwurfVormerken);
+    connect(anfrage, &WidPelkoArtikelAnfrage::entwurfSofortSichern, this,
+            &TavrinPelko::entwurfSpeichern);
     tabWidget->setCurrentIndex(0);
     updateCloseControls();
 }
@@ -280,6 +291,9 @@ void TavrinPelko::slotAnmelden()
 void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
 {
     anmeldeTimer->stop();
+    // The unsent tabs are kept before they are emptied; they come back after the log-on.
+    entwurfSpeichern();
+    entwurfProfil.clear();
     // Not logged on: nothing of the previous dealer stays in view.
     tabWidget->setEnabled(false);
     firmenDaten->hide();
@@ -352,6 +366,7 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
         showFronttext(config.fronttext());
         if (!config.motd().isEmpty())
             InfoBox::information(config.motd());
+        entwurfLaden();
         publishTabNames();
         return;
     }
@@ -542,6 +557,7 @@ void TavrinPelko::slotCloseTab(WidPelkoArtikelAnfrage *anfrage)
     // The close button that sent the signal belongs to the workspace.
     anfrage->deleteLater();
     updateCloseControls();
+    entwurfVormerken();
 }
 
 void TavrinPelko::slotTabChanged(int index)
@@ -616,6 +632,11 @@ void TavrinPelko::showEvent(QShowEvent *event)
 
 void TavrinPelko::closeEvent(QCloseEvent *event)
 {
+    // Kept tabs come back at the next start: nothing is lost, nothing to ask.
+    if (!entwurfProfil.isEmpty() && entwurfSpeichern()) {
+        event->accept();
+        return;
+    }
     for (WidPelkoArtikelAnfrage *anfrage : std::as_const(articleTabs)) {
         if (!anfrage->hatPositionen())
             continue;
@@ -628,4 +649,62 @@ void TavrinPelko::closeEvent(QCloseEvent *event)
         break;
     }
     event->accept();
+}
+
+void TavrinPelko::entwurfVormerken()
+{
+    if (!entwurfProfil.isEmpty())
+        entwurfTimer->start();
+}
+
+bool TavrinPelko::entwurfSpeichern()
+{
+    entwurfTimer->stop();
+    if (entwurfProfil.isEmpty())
+        return false;
+    QList<Entwurf::Tab> tabs;
+    // From left to right, as the tabs are shown.
+    for (WidPelkoArtikelAnfrage *anfrage : std::as_const(articleTabs)) {
+        Entwurf::Tab tab = anfrage->entwurf();
+        tab.name = tabWidget->tabText(tabWidget->indexOf(anfrage));
+        tabs.append(tab);
+    }
+    if (EntwurfDatei(entwurfProfil).speichern(tabs))
+        return true;
+    slotStateChanged(tr("Die Bestellungen konnten nicht gespeichert werden."));
+    return false;
+}
+
+void TavrinPelko::entwurfLaden()
+{
+    const QString profil = PelkoSettings::instance()->currentProfile();
+    const EntwurfDatei::Ergebnis ergebnis = EntwurfDatei(profil).laden();
+    if (!ergebnis.meldung.isEmpty())
+        InfoBox::warning(ergebnis.meldung.toHtmlEscaped());
+    if (!ergebnis.tabs.isEmpty()) {
+        WidPelkoArtikelAnfrage *leer = articleTabs.first();
+        // New tabs open in front: the last one first.
+        for (auto it = ergebnis.tabs.crbegin(); it != ergebnis.tabs.crend(); ++it) {
+            addArticleTab(it->name);
+            articleTabs.first()->einstellungenAnwenden();
+        }
+        // The empty tab of the log-on goes when drafts take its place.
+        if (!leer->hatPositionen()) {
+            articleTabs.removeAll(leer);
+            tabWidget->removeTab(tabWidget->indexOf(leer));
+            leer->disconnect(this);
+            leer->deleteLater();
+        }
+        for (qsizetype i = 0; i < ergebnis.tabs.size() && i < articleTabs.size(); ++i) {
+            const QPointer<WidPelkoArtikelAnfrage> anfrage(articleTabs.at(i));
+            anfrage->entwurfWiederherstellen(ergebnis.tabs.at(i));
+            if (!anfrage)
+                return;
+        }
+        tabWidget->setCurrentIndex(0);
+        updateCloseControls();
+    }
+    // Saving starts only now: a save in the middle would drop the tabs not yet restored.
+    entwurfProfil = profil;
+    entwurfSpeichern();
 }

@@ -101,11 +101,20 @@ private:
     // into, or nothing when every password could be read.
     std::optional<DlgPelkoEinstellungen::PasswordField> tellUnreadablePasswords(bool withProxy);
     void closeSplash();
+    // The unsent tabs of the logged-on profile on disk: saved shortly after each edit and at
+    // once before the tabs go; brought back after the log-on.
+    void entwurfVormerken();
+    bool entwurfSpeichern();
+    void entwurfLaden();
 
     QList<WidPelkoArtikelAnfrage *> articleTabs;
     std::unique_ptr<QSplashScreen> splash;
     // Starts the first log-on shortly after construction (object name "anmeldeTimer").
     QTimer *anmeldeTimer = nullptr;
+    // Saves the drafts 300 ms after the last edit (object name "entwurfTimer").
+    QTimer *entwurfTimer = nullptr;
+    // The profile whose drafts the tabs show; empty while none are (no saving then).
+    QString entwurfProfil;
     QLabel *stateLabel = nullptr;
     QLabel *profileLabel = nullptr;
 
