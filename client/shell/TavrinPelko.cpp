@@ -186,8 +186,11 @@ void TavrinPelko::buildMenus()
     anfrage->setObjectName(QStringLiteral("menuArtikelanfrage"));
     anfrage->addAction(tr("&Neue Artikelanfrage..."), this, &TavrinPelko::slotNeuesBestellformular);
     anfrage->addAction(tr("&Import aus CSV-Datei..."), this, &TavrinPelko::slotCSVImport);
+    // The shown record of the history, or the current workspace.
     anfrage->addAction(tr("&Export in CSV-Datei..."), this, [this] {
-        if (WidPelkoArtikelAnfrage *tab = currentArticleTab())
+        if (tabWidget->currentWidget() && tabWidget->currentWidget()->isAncestorOf(bestellungen))
+            bestellungen->slotCsvExport();
+        else if (WidPelkoArtikelAnfrage *tab = currentArticleTab())
             tab->slotCsvExport();
     });
 
