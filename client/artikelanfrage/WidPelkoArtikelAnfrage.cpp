@@ -121,10 +121,10 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
 
     m_loeschen = new QPushButton(tr("&Löschen"), this);
     m_loeschen->setObjectName(QStringLiteral("But_loeschen"));
-    m_warenkorb = new QPushButton(tr("&TecDoc-Warenkorb..."), this);
+    m_warenkorb = new QPushButton(tr("Tec&Doc-Warenkorb..."), this);
     m_warenkorb->setObjectName(QStringLiteral("But_warenkorb"));
     m_warenkorb->setEnabled(false);
-    m_bestellen = new QPushButton(tr("&Anfrage senden..."), this);
+    m_bestellen = new QPushButton(tr("An&frage senden..."), this);
     m_bestellen->setObjectName(QStringLiteral("But_bestellen"));
 
     const auto summenRahmen = [this](const char *name, const QString &text, QLabel *&wert,

@@ -79,7 +79,7 @@ WidPelkoBestellungen::WidPelkoBestellungen(QWidget *parent)
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({tr("Datum"), tr("Preis")});
     m_tree->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    m_aktualisieren = knopf(tr("&Aktualisieren"), "But_aktualisieren", this);
+    m_aktualisieren = knopf(tr("Akt&ualisieren"), "But_aktualisieren", this);
 
     auto *links = new QVBoxLayout;
     links->addWidget(m_filter);

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -82,35 +83,52 @@ QStringList menuPruefen(const QMenu *menu)
     return fehler + doppelte(belegung, menu->title());
 }
 
-// The clashes of a window: its widgets together, the menu bar's titles together, each menu on
-// its own.
-QStringList fensterPruefen(const QWidget *fenster)
+// The clashes of what the window shows at once: the widgets visible in it together with the
+// menu bar's titles (Alt+letter reaches either), and each menu on its own.
+QStringList sichtbarePruefen(QWidget *fenster)
 {
     Belegung belegung;
     QStringList fehler;
-    for (const QAbstractButton *b : fenster->findChildren<QAbstractButton *>())
-        eintragen(belegung, b->text());
+    const auto sichtbar = [fenster](const QWidget *w) { return w->isVisibleTo(fenster); };
+    for (const QAbstractButton *b : fenster->findChildren<QAbstractButton *>()) {
+        if (sichtbar(b))
+            eintragen(belegung, b->text());
+    }
     for (const QLabel *l : fenster->findChildren<QLabel *>()) {
-        if (l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()))
+        if (sichtbar(l) && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()))
             eintragen(belegung, l->text());
     }
-    for (const QGroupBox *g : fenster->findChildren<QGroupBox *>())
-        eintragen(belegung, g->title());
+    for (const QGroupBox *g : fenster->findChildren<QGroupBox *>()) {
+        if (sichtbar(g))
+            eintragen(belegung, g->title());
+    }
     for (const QTabBar *t : fenster->findChildren<QTabBar *>()) {
-        for (int i = 0; i < t->count(); ++i)
+        for (int i = 0; sichtbar(t) && i < t->count(); ++i)
             eintragen(belegung, t->tabText(i));
     }
-    const QString name = fenster->metaObject()->className();
     for (const QMenuBar *bar : fenster->findChildren<QMenuBar *>()) {
-        Belegung titel;
         for (const QAction *action : bar->actions()) {
-            eintragen(titel, action->text());
+            eintragen(belegung, action->text());
             if (action->menu())
                 fehler += menuPruefen(action->menu());
         }
-        fehler += doppelte(titel, name + QStringLiteral(" menu bar"));
     }
-    return fehler + doppelte(belegung, name);
+    return fehler + doppelte(belegung, fenster->metaObject()->className());
+}
+
+// The clashes of a window on each page of each of its tab widgets.
+QStringList fensterPruefen(QWidget *fenster)
+{
+    fenster->show();
+    QStringList fehler = sichtbarePruefen(fenster);
+    for (QTabWidget *tabs : fenster->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            fehler += sichtbarePruefen(fenster);
+        }
+    }
+    fehler.removeDuplicates();
+    return fehler;
 }
 
 } // namespace
