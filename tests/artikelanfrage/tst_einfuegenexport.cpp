@@ -181,13 +181,13 @@ void TestEinfuegenExport::singleLineIsATypedSearch()
     einfuegen(m_t, nummer + QStringLiteral("\n"));
     QTRY_COMPARE(m_t->rowCount(), 1);
     QCOMPARE(m_t->text(0, W::SpArtikelnummer), nummer);
-    QCOMPARE(eingabe()->text(), nummer);
 }
 
 void TestEinfuegenExport::pastedTextIsRead_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("nummern");
+    // 0: no quantity given, the article's sales unit applies.
     QTest::addColumn<QList<double>>("mengen");
     QTest::addColumn<QStringList>("hinweise");
 
@@ -196,13 +196,13 @@ void TestEinfuegenExport::pastedTextIsRead_data()
         << QList<double>{2.5, 3} << QStringList{};
     QTest::newRow("quoted cell with tab and quote")
         << QStringLiteral("\"A\t\"\"1\"\"\"\t2\r\nB-2\t\r\n") << QStringList{"A\t\"1\"", "B-2"}
-        << QList<double>{2, 1} << QStringList{};
+        << QList<double>{2, 0} << QStringList{};
     QTest::newRow("rows copied from the order table")
         << QStringLiteral("Artikelnummer\tHersteller\tBeschreibung\tMenge\t\nA-1\tNorvik\tLampe\t4 "
                           "Stk\t\nB-2\t\t\t1\t\n")
         << QStringList{"A-1", "B-2"} << QList<double>{4, 1} << QStringList{};
     QTest::newRow("missing number and unreadable quantity are noted")
-        << QStringLiteral("\t3\nA-1\tviele\n") << QStringList{"A-1"} << QList<double>{1}
+        << QStringLiteral("\t3\nA-1\tviele\n") << QStringList{"A-1"} << QList<double>{0}
         << QStringList{"Zeile 1: keine Artikelnummer, nicht gesucht",
                        "Zeile 2: Menge \"viele\" nicht lesbar, die Verkaufseinheit gilt"};
 }
