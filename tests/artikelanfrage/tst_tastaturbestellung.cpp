@@ -19,6 +19,7 @@
 #include "WidPelkoBestellungen.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,9 +46,12 @@ void taste(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(ziel, Qt::Key(key), modifiers);
 }
 
+// Each character to the widget that has the focus at that moment: the first key of a cell
+// opens its editor, which takes the rest.
 void tippen(const QString &text)
 {
-    QTest::keyClicks(fokus(), text);
+    for (const QChar c : text)
+        QTest::keyClicks(fokus(), QString(c));
 }
 
 } // namespace
@@ -101,9 +105,10 @@ void TestTastaturBestellung::wholeOrderWithKeysOnly()
         DialogAnswerer answers;
         answers.expectEnter();
         window.show();
-        QApplication::setActiveWindow(&window);
         QVERIFY(answers.waitAllAnswered(WarteMs));
     }
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     W *w = window.articleTabList().value(0);
     QVERIFY(w);
     QTRY_VERIFY_WITH_TIMEOUT(w->isEnabled() && window.menuBar()->isEnabled(), WarteMs);
@@ -139,9 +144,17 @@ void TestTastaturBestellung::wholeOrderWithKeysOnly()
             gewaehlt = menu->activeAction() ? menu->activeAction()->text() : QString();
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        taste(Qt::Key_Menu);
+        // The menu key: the windowing system turns it into a keyboard context menu event for the
+        // focus widget (the offscreen platform has no such key, so the event is sent as it would).
+        QContextMenuEvent menuTaste(QContextMenuEvent::Keyboard, QPoint(5, 5));
+        QApplication::sendEvent(t, &menuTaste);
         QCOMPARE(gewaehlt, QStringLiteral("Textzeile einfügen"));
         QCOMPARE(t->rowCount(), 2);
+        // The closed menu hands the activation back to the window, as the window manager
+        // does.
+        QApplication::setActiveWindow(&window);
+        QTRY_COMPARE(fokus(), static_cast<QWidget *>(t));
+        QCOMPARE(t->currentRow(), 1);
         tippen(QStringLiteral("Bitte bis Freitag"));
         taste(Qt::Key_Return);
         QTRY_COMPARE(t->text(1, W::SpArtikelnummer), QStringLiteral("Bitte bis Freitag"));
@@ -175,7 +188,8 @@ void TestTastaturBestellung::wholeOrderWithKeysOnly()
         taste(Qt::Key_Tab, Qt::ControlModifier);
     QVERIFY(historie->isVisible());
     auto *positionen = child<OVTable>(historie, "Tab_bestellung");
-    QTRY_COMPARE(positionen->rowCount(), 2);
+    // Our two lines, then the delivery fee line the order dialog chose.
+    QTRY_COMPARE(positionen->rowCount(), 3);
     QCOMPARE(positionen->text(0, WidPelkoBestellungen::SpArtikelnummer), m_artikel.artikelnummer());
     QCOMPARE(positionen->mengeValue(0, WidPelkoBestellungen::SpMenge), Menge(3, Menge::Stueck));
     QCOMPARE(positionen->text(1, WidPelkoBestellungen::SpArtikelnummer),
