@@ -935,6 +935,18 @@ Version %1</translation>
         <translation>&amp;Import from CSV File...</translation>
     </message>
     <message>
+        <source>&amp;Export in CSV-Datei...</source>
+        <translation>&amp;Export to CSV File...</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Tastenkürzel...</source>
+        <translation>&amp;Keyboard Shortcuts...</translation>
+    </message>
+    <message>
         <source>Kein Profil angemeldet</source>
         <translation>No profile logged on</translation>
     </message>

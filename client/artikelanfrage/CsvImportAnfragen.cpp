@@ -14,6 +14,47 @@ namespace {
 
 const QString Zweck = QStringLiteral("Artikelanfrage");
 
+// The fields of one copied line. A spreadsheet quotes a cell that holds the separator or a
+// quote, doubling the quotes inside.
+QStringList felder(const QString &zeile)
+{
+    const QChar trenner = zeile.contains(u'\t') ? QChar(u'\t') : QChar(u';');
+    QStringList ergebnis;
+    QString feld;
+    bool innen = false;
+    for (qsizetype i = 0; i < zeile.size(); ++i) {
+        const QChar c = zeile.at(i);
+        if (innen) {
+            if (c == u'"' && i + 1 < zeile.size() && zeile.at(i + 1) == u'"') {
+                feld += c;
+                ++i;
+            } else if (c == u'"') {
+                innen = false;
+            } else {
+                feld += c;
+            }
+        } else if (c == u'"' && feld.trimmed().isEmpty()) {
+            feld.clear();
+            innen = true;
+        } else if (c == trenner) {
+            ergebnis.append(feld.trimmed());
+            feld.clear();
+        } else {
+            feld += c;
+        }
+    }
+    ergebnis.append(feld.trimmed());
+    return ergebnis;
+}
+
+QStringList textZeilen(const QString &text)
+{
+    QString einheitlich = text;
+    einheitlich.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    einheitlich.replace(u'\r', u'\n');
+    return einheitlich.split(u'\n');
+}
+
 } // namespace
 
 std::optional<CsvImportAnfragen> CsvImportAnfragen::dialogAusfuehren(QWidget *parent)
@@ -115,6 +156,65 @@ std::optional<CsvImportAnfragen> CsvImportAnfragen::lesen(DateiCSV &reader, QStr
         ++id;
     }
     return ergebnis;
+}
+
+CsvImportAnfragen CsvImportAnfragen::ausText(const QString &text)
+{
+    const QStringList zeilen = textZeilen(text);
+    int spalteNummer = 0;
+    int spalteMenge = 1;
+    int erste = 0;
+    while (erste < zeilen.size() && zeilen.at(erste).trimmed().isEmpty())
+        ++erste;
+    if (erste < zeilen.size()) {
+        const QStringList kopf = felder(zeilen.at(erste));
+        const qsizetype nummer = kopf.indexOf(tr("Artikelnummer"));
+        const qsizetype menge = kopf.indexOf(tr("Menge"));
+        if (nummer >= 0 && menge >= 0) {
+            spalteNummer = int(nummer);
+            spalteMenge = int(menge);
+            ++erste;
+        }
+    }
+
+    CsvImportAnfragen ergebnis;
+    int id = 0;
+    for (int i = erste; i < zeilen.size(); ++i) {
+        const QStringList feld = felder(zeilen.at(i));
+        if (feld.join(QString()).isEmpty())
+            continue;
+        const int zeile = i + 1;
+        const QString nummer = feld.value(spalteNummer);
+        const QString mengeText = feld.value(spalteMenge);
+        if (nummer.isEmpty()) {
+            ergebnis.m_hinweise.append({zeile, tr("keine Artikelnummer, nicht gesucht")});
+            continue;
+        }
+        Menge menge = Menge::fromText(mengeText, Menge::Stueck);
+        if (!menge.isValid() || menge.value() < 0) {
+            if (!mengeText.isEmpty())
+                ergebnis.m_hinweise.append(
+                    {zeile,
+                     tr("Menge \"%1\" nicht lesbar, die Verkaufseinheit gilt").arg(mengeText)});
+            menge = Menge(Menge::Stueck);
+        }
+        ergebnis.m_anfragen.hinzufuegen(id, Suchtyp::Exaktsuche);
+        ergebnis.m_anfragen.setSuchmuster(id, nummer);
+        ergebnis.m_anfragen.setMenge(id, menge);
+        ergebnis.m_zeilen.insert(id, zeile);
+        ++id;
+    }
+    return ergebnis;
+}
+
+int CsvImportAnfragen::zeilenAnzahl(const QString &text)
+{
+    int anzahl = 0;
+    for (const QString &zeile : textZeilen(text)) {
+        if (!zeile.trimmed().isEmpty())
+            ++anzahl;
+    }
+    return anzahl;
 }
 
 QString CsvImportAnfragen::suchtext(int id) const

@@ -40,6 +40,14 @@ public:
     // whole file: its fields cannot be told apart. fehler receives the message.
     static std::optional<CsvImportAnfragen> lesen(DateiCSV &reader, QString *fehler);
 
+    // The searches of text copied from a spreadsheet: one line per article, the article
+    // number first and the quantity second, separated by tabs (or by semicolons in a line
+    // without a tab). A first line that names the columns "Artikelnummer" and "Menge" (as
+    // the order table copies its rows) places them instead.
+    static CsvImportAnfragen ausText(const QString &text);
+    // The lines of the text that say something (blank lines do not count).
+    static int zeilenAnzahl(const QString &text);
+
     const ArtikelAnfragen &anfragen() const { return m_anfragen; }
     // The file line of a search.
     int zeile(int id) const { return m_zeilen.value(id); }

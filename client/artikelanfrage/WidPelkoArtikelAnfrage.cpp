@@ -5,6 +5,7 @@
 #include "Auftrag.h"
 #include "AuftragsListe.h"
 #include "BestellteMengen.h"
+#include "CsvExport.h"
 #include "CsvImportAnfragen.h"
 #include "CsvImportUmgebung.h"
 #include "DlgPelkoArtikelAuswahl.h"
@@ -21,8 +22,10 @@
 #include "TavrinMessage.h"
 #include "WarenkorbImport.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -121,10 +124,10 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
 
     m_loeschen = new QPushButton(tr("&Löschen"), this);
     m_loeschen->setObjectName(QStringLiteral("But_loeschen"));
-    m_warenkorb = new QPushButton(tr("&TecDoc-Warenkorb..."), this);
+    m_warenkorb = new QPushButton(tr("Tec&Doc-Warenkorb..."), this);
     m_warenkorb->setObjectName(QStringLiteral("But_warenkorb"));
     m_warenkorb->setEnabled(false);
-    m_bestellen = new QPushButton(tr("&Anfrage senden..."), this);
+    m_bestellen = new QPushButton(tr("An&frage senden..."), this);
     m_bestellen->setObjectName(QStringLiteral("But_bestellen"));
 
     const auto summenRahmen = [this](const char *name, const QString &text, QLabel *&wert,
@@ -197,6 +200,7 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
     spaltenAnpassen();
     m_tabelle->installEventFilter(this);
     m_tabelle->viewport()->installEventFilter(this);
+    m_artikelnummer->installEventFilter(this);
     m_bestellen->setEnabled(false);
     summenAktualisieren();
 
@@ -269,6 +273,7 @@ WidPelkoArtikelAnfrage::~WidPelkoArtikelAnfrage()
     m_tabelle->disconnect(this);
     m_tabelle->viewport()->removeEventFilter(this);
     m_tabelle->removeEventFilter(this);
+    m_artikelnummer->removeEventFilter(this);
 }
 
 void WidPelkoArtikelAnfrage::leeren()
@@ -1147,6 +1152,65 @@ void WidPelkoArtikelAnfrage::slotStartCSVImport()
         umgebung.zusammenfassungZeigen();
 }
 
+void WidPelkoArtikelAnfrage::textEinfuegen(const QString &text, bool inEingabe)
+{
+    if (CsvImportAnfragen::zeilenAnzahl(text) > 1) {
+        // From the event loop: the key handler's widget may be gone when the query ends.
+        QMetaObject::invokeMethod(
+            this, [this, text] { zeilenAnfragen(text); }, Qt::QueuedConnection);
+        return;
+    }
+    const CsvImportAnfragen zeile = CsvImportAnfragen::ausText(text);
+    const QList<int> ids = zeile.anfragen().ids();
+    const QString nummer =
+        ids.isEmpty() ? text.simplified() : zeile.anfragen().suchmuster(ids.first());
+    if (inEingabe) {
+        m_artikelnummer->insert(nummer);
+        return;
+    }
+    if (nummer.isEmpty())
+        return;
+    m_artikelnummer->setText(nummer);
+    QMetaObject::invokeMethod(this, &WidPelkoArtikelAnfrage::slotArtikelnummer,
+                              Qt::QueuedConnection);
+}
+
+void WidPelkoArtikelAnfrage::zeilenAnfragen(const QString &text)
+{
+    if (!isEnabled() || m_laufend > 0)
+        return;
+    const CsvImportAnfragen import = CsvImportAnfragen::ausText(text);
+    if (import.anfragen().anzahl() == 0 && import.hinweise().isEmpty())
+        return;
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    const Anfrage anfrage(this);
+    CsvImportUmgebung umgebung(*this, import);
+    ArtikelAnfrageAblauf ablauf(umgebung, this);
+    ablauf.ausfuehren(import.anfragen());
+    if (self)
+        umgebung.zusammenfassungZeigen();
+}
+
+QByteArray WidPelkoArtikelAnfrage::csvInhalt() const
+{
+    QList<QStringList> zeilen;
+    for (int row = 0; row < m_tabelle->rowCount(); ++row) {
+        const ArtikelPosition p = positionInZeile(row);
+        if (!p.istArtikelzeile())
+            continue;
+        zeilen.append({p.artikel().artikelnummer(), p.artikel().hersteller(),
+                       CsvExport::zahl(m_tabelle->mengeValue(row, SpMenge).value()),
+                       p.artikel().beschreibung()});
+    }
+    return CsvExport::inhalt(
+        {tr("Artikelnummer"), tr("Hersteller"), tr("Menge"), tr("Beschreibung")}, zeilen);
+}
+
+void WidPelkoArtikelAnfrage::slotCsvExport()
+{
+    CsvExport::speichern(this, m_name + QStringLiteral(".csv"), csvInhalt());
+}
+
 void WidPelkoArtikelAnfrage::slotWarenkorb()
 {
     if (!isEnabled() || m_laufend > 0)
@@ -1632,6 +1696,11 @@ void WidPelkoArtikelAnfrage::focusInEvent(QFocusEvent *event)
 
 bool WidPelkoArtikelAnfrage::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_artikelnummer || watched == m_tabelle) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        textEinfuegen(QGuiApplication::clipboard()->text(), watched == m_artikelnummer);
+        return true;
+    }
     if (watched == m_tabelle && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // While a cell is edited its editor has the keys.

@@ -133,6 +133,13 @@ public:
 
     OVTable *tabelle() const { return m_tabelle; }
 
+    // Text pasted into the entry line (inEingabe) or the table. Several lines, as copied
+    // from a spreadsheet, run as one query like a CSV import; a single line is a search as
+    // if typed: into the entry line at the cursor, or from the table searched at once.
+    void textEinfuegen(const QString &text, bool inEingabe);
+    // The article lines (not the text lines) as a CSV file that the CSV import reads back.
+    QByteArray csvInhalt() const;
+
     // For tests of the main window: put a text line into the table (or empty it), and see
     // the searches, offers, settings refreshes and CSV imports that were asked for.
     void setPositionenFuerTest(bool vorhanden);
@@ -143,6 +150,7 @@ public:
 
 public slots:
     void slotStartCSVImport();
+    void slotCsvExport();
 
 signals:
     void stateChanged(const QString &text);
@@ -225,6 +233,8 @@ private:
     TabellenStand stand() const;
     void standSetzen(const TabellenStand &stand);
     void verlaufAufnehmen();
+    // Runs the lines of a pasted text as one query with a summary of what was not found.
+    void zeilenAnfragen(const QString &text);
 
     QString m_name;
     QMap<int, ArtikelPosition> m_positionen;

@@ -6,6 +6,7 @@
 #include "AuftragsKundenWechsel.h"
 #include "AuftragsListe.h"
 #include "BestellteMengen.h"
+#include "CsvExport.h"
 #include "DateTexts.h"
 #include "DlgPelkoAuftragsKundenWechsel.h"
 #include "DlgPelkoBestellen.h"
@@ -79,7 +80,7 @@ WidPelkoBestellungen::WidPelkoBestellungen(QWidget *parent)
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({tr("Datum"), tr("Preis")});
     m_tree->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    m_aktualisieren = knopf(tr("&Aktualisieren"), "But_aktualisieren", this);
+    m_aktualisieren = knopf(tr("Akt&ualisieren"), "But_aktualisieren", this);
 
     auto *links = new QVBoxLayout;
     links->addWidget(m_filter);
@@ -450,6 +451,40 @@ void WidPelkoBestellungen::anzeigen(int typ, int id)
     m_tabelle->resizeColumnsToContents();
     m_drucken->setEnabled(true);
     m_auswahlAktiv = true;
+}
+
+QByteArray WidPelkoBestellungen::csvInhalt() const
+{
+    QList<QStringList> zeilen;
+    if (const TavrinDatensatz *ds = datensatz(m_aktuellTyp, m_aktuellId)) {
+        for (int i = 0; i < ds->anzahlPositionen(); ++i) {
+            const TavrinDatensatz::Position &p = ds->position(i);
+            if (p.typ != TavrinDatensatz::Artikelzeile && p.typ != TavrinDatensatz::ManuelleZeile)
+                continue;
+            zeilen.append(
+                {p.artikelnummer, p.hersteller, CsvExport::zahl(p.menge.value()), p.beschreibung});
+        }
+    }
+    return CsvExport::inhalt(
+        {tr("Artikelnummer"), tr("Hersteller"), tr("Menge"), tr("Beschreibung")}, zeilen);
+}
+
+void WidPelkoBestellungen::slotCsvExport()
+{
+    const TavrinDatensatz *ds = datensatz(m_aktuellTyp, m_aktuellId);
+    if (!ds) {
+        InfoBox::information(tr("Bitte wählen Sie zuerst einen Beleg aus."));
+        return;
+    }
+    // The record number names the file; characters a file name cannot hold become dashes.
+    QString name = ds->belegnummer();
+    for (QChar &c : name) {
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+            c = u'-';
+    }
+    if (name.isEmpty())
+        name = tr("Beleg");
+    CsvExport::speichern(this, name + QStringLiteral(".csv"), csvInhalt());
 }
 
 void WidPelkoBestellungen::zeileFuellen(int row, const TavrinDatensatz &ds, int i)

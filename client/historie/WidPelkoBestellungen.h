@@ -70,6 +70,10 @@ public:
     void angebotKonvertieren(int zustellgebuehrId, const QString &bemerkung,
                              const QString &bestellername);
 
+    // The article lines of the shown record as a CSV file that the CSV import reads back;
+    // only the header line when no record is shown.
+    QByteArray csvInhalt() const;
+
     // For tests of the main window: the kinds and ids of the records added, and how often
     // the records were fetched again.
     QStringList hinzugefuegtFuerTest() const { return m_hinzugefuegt; }
@@ -95,6 +99,8 @@ public slots:
     void slotLoeschen();
     void slotDrucken(QAction *action);
     void slotErneutBestellen(QAction *action);
+    // Writes the article lines of the shown record to a CSV file the user chooses.
+    void slotCsvExport();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -194,6 +194,30 @@ void TavrinPelko::buildMenus()
     anfrage->setObjectName(QStringLiteral("menuArtikelanfrage"));
     anfrage->addAction(tr("&Neue Artikelanfrage..."), this, &TavrinPelko::slotNeuesBestellformular);
     anfrage->addAction(tr("&Import aus CSV-Datei..."), this, &TavrinPelko::slotCSVImport);
+    // The shown record of the history, or the current workspace.
+    anfrage->addAction(tr("&Export in CSV-Datei..."), this, [this] {
+        if (tabWidget->currentWidget() && tabWidget->currentWidget()->isAncestorOf(bestellungen))
+            bestellungen->slotCsvExport();
+        else if (WidPelkoArtikelAnfrage *tab = currentArticleTab())
+            tab->slotCsvExport();
+    });
+
+    QMenu *hilfe = menuBar()->addMenu(tr("&Hilfe"));
+    hilfe->setObjectName(QStringLiteral("menuHilfe"));
+    hilfe->addAction(tr("&Tastenkürzel..."), this, [] {
+        InfoBox::information(
+            tr("Alt+unterstrichener Buchstabe: Menü, Schaltfläche oder Feld wählen\n"
+               "Tab, Umschalt+Tab: nächstes, voriges Feld\n"
+               "Eingabetaste in der Artikelnummer: suchen\n"
+               "Strg+V: Zeilen aus einer Tabellenkalkulation (Artikelnummer, Menge) als eine "
+               "Anfrage einfügen\n"
+               "Strg+C: markierte Zeilen als Text kopieren\n"
+               "Tippen oder F2 in der Tabelle: Menge ändern\n"
+               "Entf: markierte Zeilen entfernen\n"
+               "Menütaste oder Umschalt+F10: Kontextmenü der Zeile (Textzeile, Ersatzartikel)\n"
+               "Pfeiltasten, Leertaste: in Listen wählen\n"
+               "Esc: Dialog abbrechen"));
+    });
 }
 
 void TavrinPelko::restoreGeometry()

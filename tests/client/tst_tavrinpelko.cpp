@@ -208,13 +208,15 @@ void TestTavrinPelko::menus()
 {
     TavrinPelko window;
     stopLogOn(window);
-    QCOMPARE(menuTitles(window), (QStringList{"&Tavrin", "&Artikelanfrage"}));
+    QCOMPARE(menuTitles(window), (QStringList{"&Tavrin", "&Artikelanfrage", "&Hilfe"}));
     const QList<QAction *> bar = window.menuBar()->actions();
     QCOMPARE(entries(bar.at(0)->menu()),
              (QStringList{"&Einstellungen...", "Ve&rhalten...", "&Update...", "",
                           "Über &Tavrin pelko...", "", "&Beenden"}));
     QCOMPARE(entries(bar.at(1)->menu()),
-             (QStringList{"&Neue Artikelanfrage...", "&Import aus CSV-Datei..."}));
+             (QStringList{"&Neue Artikelanfrage...", "&Import aus CSV-Datei...",
+                          "&Export in CSV-Datei..."}));
+    QCOMPARE(entries(bar.at(2)->menu()), (QStringList{"&Tastenkürzel..."}));
 
     QAction *beenden = bar.at(0)->menu()->actions().last();
     QCOMPARE(beenden->statusTip(), QStringLiteral("Tavrin pelko beenden"));
@@ -575,8 +577,10 @@ void TestTavrinPelko::menusFollowLanguage_data()
     QTest::addColumn<QString>("sprache");
     QTest::addColumn<QStringList>("menus");
 
-    const QStringList english = {"&Tavrin", "&Article Request", "&Settings...", "Be&havior..."};
-    const QStringList german = {"&Tavrin", "&Artikelanfrage", "&Einstellungen...", "Ve&rhalten..."};
+    const QStringList english = {"&Tavrin", "&Article Request", "&Help", "&Settings...",
+                                 "Be&havior..."};
+    const QStringList german = {"&Tavrin", "&Artikelanfrage", "&Hilfe", "&Einstellungen...",
+                                "Ve&rhalten..."};
     QTest::addRow("LANG en_US") << "en_US.UTF-8"
                                 << "" << english;
     QTest::addRow("LANG de_DE") << "de_DE.UTF-8"

@@ -2,6 +2,8 @@
 // detail area, the registry of ordered quantities, and the requests its actions send.
 
 #include "BestellteMengen.h"
+#include "CsvExport.h"
+#include "DateiCSV.h"
 #include "DialogAnswerer.h"
 #include "DlgPelkoAuftragsKundenWechsel.h"
 #include "DlgPelkoBestellen.h"
@@ -16,11 +18,14 @@
 
 #include <QComboBox>
 #include <QDomElement>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -123,6 +128,7 @@ private slots:
     void angebotLoeschen();
     void angebotBestellenOhneZustellgebuehr();
     void lieferscheinVerschieben();
+    void csvExportDerArtikelzeilen();
 
 private:
     void laden(W &view, const QString &inhalt);
@@ -596,6 +602,55 @@ void TestWidPelkoBestellungen::lieferscheinVerschieben()
     QCOMPARE(TavrinMessage::fromBytes(m_peer.requests().at(0).body).username(),
              QStringLiteral("10001"));
     QCOMPARE(gesendet(m_peer, 1).tagName(), QStringLiteral("auftragsanfragen"));
+}
+
+void TestWidPelkoBestellungen::csvExportDerArtikelzeilen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pfad = dir.filePath(QStringLiteral("beleg.csv"));
+    QString vorschlag;
+    CsvExport::setDateiWahl([&](QWidget *, const QString &v) {
+        vorschlag = v;
+        return pfad;
+    });
+    const auto zurueck = qScopeGuard([] { CsvExport::setDateiWahl({}); });
+
+    W view(nullptr);
+    laden(view, beleg("bestellung", 1, "2026-05-01", 100,
+                      position(0, 5, 250, "Bürste; rund") + position(3, 0, 0, "bis Freitag") +
+                          position(1, 9, 100) + position(4, 0, 100, "Fracht"),
+                      "B/26 7"));
+    {
+        // Nothing shown: nothing to write.
+        DialogAnswerer answers;
+        answers.expectMessageBox(0);
+        view.slotCsvExport();
+        QVERIFY(answers.allAnswered());
+        QVERIFY(vorschlag.isEmpty());
+    }
+    waehlen(view, "Bestellungen", "1");
+    view.slotCsvExport();
+    QCOMPARE(vorschlag, QStringLiteral("B-26-7.csv"));
+
+    // Read back as the CSV import reads it: the article lines only, the text and priced
+    // lines left out, the quantity readable.
+    DateiCSV reader;
+    reader.setFile(pfad, false);
+    reader.setSeparator(u';');
+    reader.setQuote(QStringLiteral("\""));
+    reader.setStartLine(1);
+    QVERIFY(reader.open());
+    QCOMPARE(reader.encoding(), DateiCSV::Kodierung::Utf8Bom);
+    QList<QStringList> zeilen;
+    while (reader.next() == DateiBase::Ergebnis::Datensatz)
+        zeilen.append(reader.record());
+    QCOMPARE(zeilen.size(), 2);
+    QCOMPARE(zeilen.at(0).mid(0, 2), (QStringList{"AN-5", "Bosch"}));
+    QCOMPARE(Menge::fromText(zeilen.at(0).at(2)), Menge(2.5, Menge::Stueck));
+    QCOMPARE(zeilen.at(0).at(3), QStringLiteral("Bürste; rund"));
+    QCOMPARE(zeilen.at(1).at(0), QStringLiteral("AN-9"));
+    QCOMPARE(Menge::fromText(zeilen.at(1).at(2)), Menge(1, Menge::Stueck));
 }
 
 QTEST_MAIN(TestWidPelkoBestellungen)
