@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
+    <name>CsvExport</name>
+    <message>
+        <source>Als CSV-Datei speichern</source>
+        <translation>Save as CSV File</translation>
+    </message>
+    <message>
+        <source>CSV-Dateien (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden: %2</source>
+        <translation>The file &quot;%1&quot; could not be written: %2</translation>
+    </message>
+</context>
+<context>
     <name>CsvImportAnfragen</name>
     <message>
         <source>Artikelnummer</source>
@@ -50,6 +65,10 @@
     <message>
         <source>%1 (EAN %2)</source>
         <translation>%1 (EAN %2)</translation>
+    </message>
+    <message>
+        <source>keine Artikelnummer, nicht gesucht</source>
+        <translation>no article number, not searched</translation>
     </message>
 </context>
 <context>
@@ -748,6 +767,29 @@ Version %1</translation>
     </message>
 </context>
 <context>
+    <name>Entwurf</name>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist beschädigt.</source>
+        <translation>The file is damaged.</translation>
+    </message>
+    <message>
+        <source>Die Datei stammt von einer neueren Programmversion.</source>
+        <translation>The file comes from a newer version of the program.</translation>
+    </message>
+    <message>
+        <source>Die gespeicherten Bestellungen konnten nicht gelesen werden (%1). Die Datei wurde als %2 aufbewahrt.</source>
+        <translation>The saved orders could not be read (%1). The file was kept as %2.</translation>
+    </message>
+    <message>
+        <source>Die gespeicherten Bestellungen konnten nicht gelesen werden (%1).</source>
+        <translation>The saved orders could not be read (%1).</translation>
+    </message>
+</context>
+<context>
     <name>Kommandozeile</name>
     <message>
         <source>Tavrin pelko %1: Artikel suchen, Aufträge und Angebotsanfragen an den Shopserver des Händlers senden, Bestellungen, Lieferscheine und Angebote einsehen.</source>
@@ -1022,6 +1064,36 @@ Version %1</translation>
         <source>Das gespeicherte Passwort konnte nicht aus dem Schlüsselbund des Systems gelesen werden:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Bitte geben Sie es im folgenden Dialog erneut ein.</source>
         <translation>The stored password could not be read from the system keyring:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Please enter it again in the following dialog.</translation>
     </message>
+    <message>
+        <source>Die Bestellungen konnten nicht gespeichert werden.</source>
+        <translation>The orders could not be saved.</translation>
+    </message>
+    <message>
+        <source>Alt+unterstrichener Buchstabe: Menü, Schaltfläche oder Feld wählen
+Tab, Umschalt+Tab: nächstes, voriges Feld
+Eingabetaste in der Artikelnummer: suchen
+Strg+V: Zeilen aus einer Tabellenkalkulation (Artikelnummer, Menge) als eine Anfrage einfügen
+Strg+C: markierte Zeilen als Text kopieren
+Tippen oder F2 in der Tabelle: Menge ändern
+Entf: markierte Zeilen entfernen
+Strg+Z, Strg+Y: Änderung der Tabelle rückgängig machen, wiederholen
+Strg+Tab: nächster Reiter (Bestellungen, Wartezustand)
+Menütaste oder Umschalt+F10: Kontextmenü der Zeile (Textzeile, Ersatzartikel)
+Pfeiltasten, Leertaste: in Listen wählen
+Esc: Dialog abbrechen</source>
+        <translation>Alt+underlined letter: choose a menu, button or field
+Tab, Shift+Tab: next, previous field
+Enter in the article number: search
+Ctrl+V: paste lines from a spreadsheet (article number, quantity) as one query
+Ctrl+C: copy the selected rows as text
+Typing or F2 in the table: change the quantity
+Del: remove the selected rows
+Ctrl+Z, Ctrl+Y: undo, redo a change of the table
+Ctrl+Tab: next tab (orders, order status)
+Menu key or Shift+F10: the row&apos;s context menu (text line, replacement articles)
+Arrow keys, Space: choose in lists
+Esc: cancel a dialog</translation>
+    </message>
 </context>
 <context>
     <name>TecDocWarenkorb</name>
@@ -1233,14 +1305,6 @@ Version %1</translation>
     <message>
         <source>&amp;Löschen</source>
         <translation>&amp;Delete</translation>
-    </message>
-    <message>
-        <source>&amp;TecDoc-Warenkorb...</source>
-        <translation>&amp;TecDoc cart...</translation>
-    </message>
-    <message>
-        <source>&amp;Anfrage senden...</source>
-        <translation>&amp;Send request...</translation>
     </message>
     <message>
         <source>Netto:</source>
@@ -1465,6 +1529,46 @@ Version %1</translation>
             <numerusform>%n articles of the document are no longer sold by the dealer; they were not taken over.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Tec&amp;Doc-Warenkorb...</source>
+        <translation>TecDoc &amp;Cart...</translation>
+    </message>
+    <message>
+        <source>An&amp;frage senden...</source>
+        <translation>Send &amp;Request...</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3 € statt %4 €</source>
+        <translation>%1 %2: €%3 instead of €%4</translation>
+    </message>
+    <message>
+        <source>Die aktuellen Preise und Bestände konnten nicht abgefragt werden.</source>
+        <translation>The current prices and stock could not be fetched.</translation>
+    </message>
+    <message>
+        <source>Geänderte Preise:&lt;br&gt;%1</source>
+        <translation>Changed prices:&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Nicht mehr lieferbar (nicht übernommen):&lt;br&gt;%1</source>
+        <translation>No longer available (not taken over):&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Gespeicherte Bestellung &quot;%1&quot;:&lt;br&gt;%2</source>
+        <translation>Saved order &quot;%1&quot;:&lt;br&gt;%2</translation>
+    </message>
 </context>
 <context>
     <name>WidPelkoBestellungen</name>
@@ -1479,10 +1583,6 @@ Version %1</translation>
     <message>
         <source>Preis</source>
         <translation>Price</translation>
-    </message>
-    <message>
-        <source>&amp;Aktualisieren</source>
-        <translation>&amp;Refresh</translation>
     </message>
     <message>
         <source>Erstellt am:</source>
@@ -1643,6 +1743,18 @@ Version %1</translation>
     <message>
         <source>Der Lieferschein wurde zur Kundennummer %1 verschoben.</source>
         <translation>The delivery note was moved to customer number %1.</translation>
+    </message>
+    <message>
+        <source>Akt&amp;ualisieren</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie zuerst einen Beleg aus.</source>
+        <translation>Please select a record first.</translation>
+    </message>
+    <message>
+        <source>Beleg</source>
+        <translation>Record</translation>
     </message>
 </context>
 </TS>

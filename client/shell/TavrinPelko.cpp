@@ -214,6 +214,8 @@ void TavrinPelko::buildMenus()
                "Strg+C: markierte Zeilen als Text kopieren\n"
                "Tippen oder F2 in der Tabelle: Menge ändern\n"
                "Entf: markierte Zeilen entfernen\n"
+               "Strg+Z, Strg+Y: Änderung der Tabelle rückgängig machen, wiederholen\n"
+               "Strg+Tab: nächster Reiter (Bestellungen, Wartezustand)\n"
                "Menütaste oder Umschalt+F10: Kontextmenü der Zeile (Textzeile, Ersatzartikel)\n"
                "Pfeiltasten, Leertaste: in Listen wählen\n"
                "Esc: Dialog abbrechen"));
