@@ -130,8 +130,8 @@ void TestTastaturBestellung::wholeOrderWithKeysOnly()
         taste(Qt::Key_Return);
         QTRY_COMPARE(t->mengeValue(0, W::SpMenge), Menge(3, Menge::Stueck));
 
-        // A text line under the row from its context menu: the menu key, Up to its last but one
-        // entry, Enter; then the text typed into the new line.
+        // A text line under the row from its context menu: the menu key, Down to its entry,
+        // Enter; then the text typed into the new line.
         t->setFocus();
         t->setCurrentCell(0, W::SpArtikelnummer);
         QString gewaehlt;
@@ -139,8 +139,13 @@ void TestTastaturBestellung::wholeOrderWithKeysOnly()
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
                 return;
-            QTest::keyClick(menu, Qt::Key_Up);
-            QTest::keyClick(menu, Qt::Key_Up);
+            // Down through the entries until the text line's is active, as a user reads them.
+            for (int i = 0; i < menu->actions().size(); ++i) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                if (menu->activeAction() &&
+                    menu->activeAction()->text() == QStringLiteral("Textzeile einfügen"))
+                    break;
+            }
             gewaehlt = menu->activeAction() ? menu->activeAction()->text() : QString();
             QTest::keyClick(menu, Qt::Key_Return);
         });
