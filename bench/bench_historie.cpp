@@ -112,5 +112,7 @@ int main(int argc, char *argv[])
                 "history refresh (answer envelope to filled tree)", zeiten.first,
                 "DOM parse of the same answer content", zeiten.second,
                 zeiten.first / zeiten.second);
+    // For scripts/bench.sh.
+    std::printf("GOAL history_refresh %.3f <= 2.00\n", zeiten.first / zeiten.second);
     return 0;
 }
