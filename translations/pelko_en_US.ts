@@ -734,22 +734,6 @@ Version %1</translation>
 <context>
     <name>DokumentDruck</name>
     <message>
-        <source>Als PDF öffnen</source>
-        <translation>Open as PDF</translation>
-    </message>
-    <message>
-        <source>Standarddrucker</source>
-        <translation>Default printer</translation>
-    </message>
-    <message>
-        <source>Druckerauswahl</source>
-        <translation>Choose printer</translation>
-    </message>
-    <message>
-        <source>Nicht Drucken</source>
-        <translation>Do not print</translation>
-    </message>
-    <message>
         <source>Die PDF-Datei kann nicht abgelegt werden: %1 ist kein Ordner, der nur diesem Benutzer gehört.</source>
         <translation>The PDF file cannot be stored: %1 is not a folder that belongs to this user alone.</translation>
     </message>

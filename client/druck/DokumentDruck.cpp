@@ -64,20 +64,6 @@ DokumentDruck::DokumentDruck(QWidget *parent)
 {
 }
 
-QString DokumentDruck::druckcodeText(int code)
-{
-    switch (code) {
-    case AlsPdf:
-        return tr("Als PDF öffnen");
-    case Standarddrucker:
-        return tr("Standarddrucker");
-    case Druckerauswahl:
-        return tr("Druckerauswahl");
-    default:
-        return tr("Nicht Drucken");
-    }
-}
-
 QString DokumentDruck::pdfOrdner()
 {
 #ifdef Q_OS_UNIX

@@ -29,9 +29,6 @@ public:
     // Boxes and the print dialog open over parent.
     explicit DokumentDruck(QWidget *parent = nullptr);
 
-    // The text of a print code; any code but 1, 2 and 3 is "Nicht Drucken".
-    static QString druckcodeText(int code);
-
     // The folder for the PDF files: a folder of this user alone below the temporary folder,
     // created when missing. Empty when it cannot be made or when what stands at its place is
     // not a folder of this user (another user may have put it there to read or swap the
