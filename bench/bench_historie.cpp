@@ -2,6 +2,7 @@
 // filled tree, with 1,000 records of 10 positions each, measured against a plain DOM parse of
 // the same answer content in the same run. Prints the times and the ratio.
 
+#include "BenchMessen.h"
 #include "PelkoSettings.h"
 #include "TavrinAngebot.h"
 #include "TavrinBestellung.h"
@@ -53,24 +54,6 @@ QByteArray antwort(int anzahl)
     TavrinMessage message(TavrinMessage::Response);
     message.setContent(inhalt);
     return message.toBytes();
-}
-
-std::pair<double, double> messen(const std::function<int()> &kandidat,
-                                 const std::function<int()> &basis, int runs)
-{
-    double best[2] = {1e300, 1e300};
-    int sink = 0;
-    for (int i = 0; i < runs; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            QElapsedTimer timer;
-            timer.start();
-            sink += which == 0 ? kandidat() : basis();
-            best[which] = std::min(best[which], timer.nsecsElapsed() / 1e6);
-        }
-    }
-    if (sink == -1)
-        std::printf("%d\n", sink);
-    return {best[0], best[1]};
 }
 
 } // namespace

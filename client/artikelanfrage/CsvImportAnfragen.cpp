@@ -125,7 +125,6 @@ std::optional<CsvImportAnfragen> CsvImportAnfragen::lesen(DateiCSV &reader, QStr
 
     CsvImportAnfragen ergebnis;
     int zeile = reader.startLine();
-    int id = 0;
     while (reader.next() == DateiBase::Ergebnis::Datensatz) {
         ++zeile;
         const QString nummer = reader.valueFor(ZielArtikelnummer).trimmed();
@@ -139,21 +138,7 @@ std::optional<CsvImportAnfragen> CsvImportAnfragen::lesen(DateiCSV &reader, QStr
                     {zeile, tr("weder Artikelnummer noch EAN-Code, nicht gesucht")});
             continue;
         }
-        Menge menge = Menge::fromText(mengeText, Menge::Stueck);
-        if (!menge.isValid() || menge.value() < 0) {
-            if (!mengeText.isEmpty())
-                ergebnis.m_hinweise.append(
-                    {zeile,
-                     tr("Menge \"%1\" nicht lesbar, die Verkaufseinheit gilt").arg(mengeText)});
-            menge = Menge(Menge::Stueck);
-        }
-        ergebnis.m_anfragen.hinzufuegen(id, Suchtyp::Exaktsuche);
-        ergebnis.m_anfragen.setSuchmuster(id, nummer);
-        ergebnis.m_anfragen.setBarcode(id, ean);
-        ergebnis.m_anfragen.setHersteller(id, hersteller);
-        ergebnis.m_anfragen.setMenge(id, menge);
-        ergebnis.m_zeilen.insert(id, zeile);
-        ++id;
+        ergebnis.suche(zeile, nummer, ean, hersteller, mengeText);
     }
     return ergebnis;
 }
@@ -178,7 +163,6 @@ CsvImportAnfragen CsvImportAnfragen::ausText(const QString &text)
     }
 
     CsvImportAnfragen ergebnis;
-    int id = 0;
     for (int i = erste; i < zeilen.size(); ++i) {
         const QStringList feld = felder(zeilen.at(i));
         if (feld.join(QString()).isEmpty())
@@ -190,21 +174,29 @@ CsvImportAnfragen CsvImportAnfragen::ausText(const QString &text)
             ergebnis.m_hinweise.append({zeile, tr("keine Artikelnummer, nicht gesucht")});
             continue;
         }
-        Menge menge = Menge::fromText(mengeText, Menge::Stueck);
-        if (!menge.isValid() || menge.value() < 0) {
-            if (!mengeText.isEmpty())
-                ergebnis.m_hinweise.append(
-                    {zeile,
-                     tr("Menge \"%1\" nicht lesbar, die Verkaufseinheit gilt").arg(mengeText)});
-            menge = Menge(Menge::Stueck);
-        }
-        ergebnis.m_anfragen.hinzufuegen(id, Suchtyp::Exaktsuche);
-        ergebnis.m_anfragen.setSuchmuster(id, nummer);
-        ergebnis.m_anfragen.setMenge(id, menge);
-        ergebnis.m_zeilen.insert(id, zeile);
-        ++id;
+        ergebnis.suche(zeile, nummer, QString(), QString(), mengeText);
     }
     return ergebnis;
+}
+
+void CsvImportAnfragen::suche(int zeile, const QString &nummer, const QString &ean,
+                              const QString &hersteller, const QString &mengeText)
+{
+    Menge menge = Menge::fromText(mengeText, Menge::Stueck);
+    if (!menge.isValid() || menge.value() < 0) {
+        if (!mengeText.isEmpty())
+            m_hinweise.append(
+                {zeile, tr("Menge \"%1\" nicht lesbar, die Verkaufseinheit gilt").arg(mengeText)});
+        menge = Menge(Menge::Stueck);
+    }
+    // The searches are numbered from 0 in the order of the lines.
+    const int id = int(m_zeilen.size());
+    m_anfragen.hinzufuegen(id, Suchtyp::Exaktsuche);
+    m_anfragen.setSuchmuster(id, nummer);
+    m_anfragen.setBarcode(id, ean);
+    m_anfragen.setHersteller(id, hersteller);
+    m_anfragen.setMenge(id, menge);
+    m_zeilen.insert(id, zeile);
 }
 
 int CsvImportAnfragen::zeilenAnzahl(const QString &text)

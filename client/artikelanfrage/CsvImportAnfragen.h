@@ -59,6 +59,10 @@ public:
 private:
     // The first line (counting from 1) with an unclosed quote character; 0 when there is none.
     static int offenesAnfuehrungszeichen(const DateiCSV &reader);
+    // Adds the exact search of one line (number or EAN code); a quantity that cannot be read
+    // is noted and the sales unit counts.
+    void suche(int zeile, const QString &nummer, const QString &ean, const QString &hersteller,
+               const QString &mengeText);
 
     ArtikelAnfragen m_anfragen;
     QHash<int, int> m_zeilen;
