@@ -132,13 +132,14 @@ int main(int argc, char *argv[])
         PelkoConnector connector{TavrinMessage()};
         return connector.send(TavrinRequestType::Config) && connector.response().hasRoot();
     };
-    auto transportFresh = [&body, &host] {
+    auto transport = [&body, &host](bool keep) {
         HttpTransport http;
         TransportRequest request;
         request.host = host;
         request.port = PelkoConnector::ServerPort;
         request.target = "config";
         request.body = body;
+        request.keepConnection = keep;
         TransportResult result;
         QEventLoop loop;
         QObject::connect(&http, &HttpTransport::finished, &loop, [&](const TransportResult &r) {
@@ -202,9 +203,10 @@ int main(int argc, char *argv[])
         {"PelkoConnector::send", viaConnector, {}},
         {"bare libcurl POST, kept connection", curlKept, {}},
         {"bare Qt POST, kept connection", qtKept, {}},
-        {"bare HttpTransport POST, new connection", transportFresh, {}},
+        {"bare HttpTransport POST, new connection", [&transport] { return transport(false); }, {}},
+        {"bare HttpTransport POST, kept connection", [&transport] { return transport(true); }, {}},
     };
-    constexpr int Sides = 4;
+    constexpr int Sides = 5;
 
     // Warm-up: the first log-on computes the password hash; the kept connections open.
     for (Side &side : sides) {
@@ -247,6 +249,8 @@ int main(int argc, char *argv[])
                 connector / median(sides[2].ms));
     std::printf("ratio send / bare transport, new connection  %6.2f\n",
                 connector / median(sides[3].ms));
+    std::printf("ratio send / bare transport, kept connection %6.2f\n",
+                connector / median(sides[4].ms));
     std::printf("GOAL connector_round_trip %.3f <= 1.10\n", curlRatio);
     return 0;
 }

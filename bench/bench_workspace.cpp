@@ -194,7 +194,7 @@ int main(int argc, char *argv[])
             request.setContent(anfragen.toDocument());
             PelkoConnector connector(request);
             if (!connector.send(TavrinRequestType::Artikelanfrage) ||
-                artikelAusAntwort(connector.response().content()).size() != Artikel)
+                artikelAusAntwort(connector.response()).size() != Artikel)
                 return 1;
         }
         const double senden = timer.nsecsElapsed() / 1e6;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -165,6 +166,21 @@ TavrinMessage &TavrinMessage::operator=(const TavrinMessage &other)
     if (this != &other) {
         m_document = other.m_document.cloneNode(true).toDocument();
         m_root = acceptedRoot(m_document);
+    }
+    return *this;
+}
+
+TavrinMessage::TavrinMessage(TavrinMessage &&other) noexcept
+    : m_document(std::exchange(other.m_document, QDomDocument()))
+    , m_root(std::exchange(other.m_root, QDomElement()))
+{
+}
+
+TavrinMessage &TavrinMessage::operator=(TavrinMessage &&other) noexcept
+{
+    if (this != &other) {
+        m_document = std::exchange(other.m_document, QDomDocument());
+        m_root = std::exchange(other.m_root, QDomElement());
     }
     return *this;
 }

@@ -70,6 +70,9 @@ public:
     explicit TavrinMessage(Kind kind = Request);
     TavrinMessage(const TavrinMessage &other);
     TavrinMessage &operator=(const TavrinMessage &other);
+    // A moved-from envelope has no root.
+    TavrinMessage(TavrinMessage &&other) noexcept;
+    TavrinMessage &operator=(TavrinMessage &&other) noexcept;
     ~TavrinMessage() = default;
 
     // Reads a received envelope through SafeXmlReader. Never fails: bytes that are no XML,

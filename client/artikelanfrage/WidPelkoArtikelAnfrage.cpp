@@ -1545,7 +1545,7 @@ std::optional<QList<TavrinArtikel>> WidPelkoArtikelAnfrage::senden(const Artikel
     const bool ok = connector.send(TavrinRequestType::Artikelanfrage);
     if (!self || !ok)
         return std::nullopt;
-    return artikelAusAntwort(connector.response().content());
+    return artikelAusAntwort(connector.response());
 }
 
 void WidPelkoArtikelAnfrage::verbindungsproblem()

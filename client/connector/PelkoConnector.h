@@ -46,9 +46,9 @@ public:
     // to the user when this returns false.
     bool send(TavrinRequestType requestType);
     // The answer envelope; an empty answer envelope until an answer was read.
-    TavrinMessage response() const { return m_outcome.response; }
+    const TavrinMessage &response() const { return m_outcome.response; }
     // The completed request envelope as it is (or was) sent.
-    TavrinMessage request() const { return m_request; }
+    const TavrinMessage &request() const { return m_request; }
     // How the last send ended.
     const ExchangeOutcome &outcome() const { return m_outcome; }
     // The last send failed after the request had gone out: the server may have carried it

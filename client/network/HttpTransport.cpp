@@ -7,6 +7,10 @@
 #include <climits>
 #include <utility>
 
+#ifndef Q_OS_WIN
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 // libcurl is initialised once per process, before the first handle, and stays so.
@@ -86,6 +90,33 @@ bool isBefore(TransportState state, TransportState other)
     return static_cast<int>(state) < static_cast<int>(other);
 }
 
+// The kept connections of the calling thread, shared by all its transports; made on first
+// use and closed when the thread ends.
+CURLSH *connectionCache()
+{
+    struct Cache
+    {
+        CURLSH *share = nullptr;
+        Cache()
+        {
+            share = curl_share_init();
+            if (share &&
+                curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK) {
+                curl_share_cleanup(share);
+                share = nullptr;
+            }
+        }
+        ~Cache()
+        {
+            if (share)
+                curl_share_cleanup(share);
+        }
+        Q_DISABLE_COPY_MOVE(Cache)
+    };
+    thread_local Cache cache;
+    return cache.share;
+}
+
 } // namespace
 
 HttpTransport::HttpTransport(QObject *parent)
@@ -126,6 +157,8 @@ void HttpTransport::start(const TransportRequest &request)
     m_request = request;
     m_state = TransportState::Unconnected;
     m_socketOpened = false;
+    m_requestStarted = false;
+    m_repeatRefused = false;
     m_answerStarted = false;
     m_tooLarge = false;
     m_deviceFailed = false;
@@ -169,10 +202,26 @@ void HttpTransport::start(const TransportRequest &request)
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        // A request is never sent twice: no connection is reused (a reused connection that
-        // the server has closed meanwhile makes libcurl repeat the request).
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        if (request.keepConnection) {
+            // Connections are kept in the cache of this thread, so that the next transport
+            // finds them. A kept connection that the server has closed since is noticed
+            // before the request goes out; one that it closes just while the request goes
+            // out makes libcurl try again on a new connection, which openSocketCallback
+            // refuses: the request is never sent twice.
+            if (CURLSH *cache = connectionCache())
+                curl_easy_setopt(easy, CURLOPT_SHARE, cache);
+            // Servers commonly close an idle connection after 5 s; a connection idle for
+            // longer than this is not used again, which keeps that closing away from the
+            // moment a request goes out.
+            curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, long(KeptConnectionSeconds));
+        } else {
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        }
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpTransport::requestStartCallback);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &HttpTransport::openSocketCallback);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
         // The caller's timer ends an exchange that takes too long.
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 0L);
         // An abort during the host lookup leaves the resolver thread to finish on its own
@@ -284,6 +333,25 @@ size_t HttpTransport::headerCallback(char *, size_t size, size_t count, void *tr
 {
     static_cast<HttpTransport *>(transport)->m_answerStarted = true;
     return size * count;
+}
+
+int HttpTransport::requestStartCallback(void *transport, char *, char *, int, int)
+{
+    static_cast<HttpTransport *>(transport)->m_requestStarted = true;
+    return CURL_PREREQFUNC_OK;
+}
+
+curl_socket_t HttpTransport::openSocketCallback(void *transport, curlsocktype,
+                                                curl_sockaddr *address)
+{
+    auto *self = static_cast<HttpTransport *>(transport);
+    // A second connection after the request went out on the first is libcurl repeating the
+    // request; the server may already be carrying it out.
+    if (self->m_requestStarted) {
+        self->m_repeatRefused = true;
+        return CURL_SOCKET_BAD;
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
 }
 
 int HttpTransport::socketOptionCallback(void *transport, curl_socket_t, curlsocktype)
@@ -402,8 +470,8 @@ void HttpTransport::complete(CURLcode code)
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(m_easy, CURLINFO_REQUEST_SIZE, &requestBytes);
     result.httpStatus = int(status);
-    result.requestSent = requestBytes > 0;
-    result.error = errorFor(code);
+    result.requestSent = requestBytes > 0 || m_repeatRefused;
+    result.error = m_repeatRefused ? TransportError::ConnectionClosed : errorFor(code);
     if (code == CURLE_WRITE_ERROR && m_tooLarge)
         result.error = TransportError::AnswerTooLarge;
     if (code == CURLE_OK && status == 401)

@@ -26,10 +26,11 @@ class QSocketNotifier;
 //     connect(&transport, &HttpTransport::finished, this, &X::slotAnswer);
 //     transport.start(request);
 //
-// Every exchange uses a connection of its own, follows no redirect and never repeats the
-// request: when the server may have received it (TransportResult::requestSent), it is up to
-// the caller whether to send it again. There is no time-out: the caller ends a hanging
-// exchange with abort().
+// An exchange uses a connection of its own, or one kept from an earlier exchange of the same
+// thread when the request allows it (TransportRequest::keepConnection). It follows no
+// redirect and never repeats the request: when the server may have received it
+// (TransportResult::requestSent), it is up to the caller whether to send it again. There is no
+// time-out: the caller ends a hanging exchange with abort().
 //
 // finished is emitted once per exchange, after libcurl has returned; the transport may be
 // deleted from a slot connected to finished or stateChanged.
@@ -41,6 +42,8 @@ class HttpTransport final : public QObject
 public:
     // The largest answer accepted unless setMaxAnswerBytes says otherwise.
     static constexpr qint64 DefaultMaxAnswerBytes = qint64(256) * 1024 * 1024;
+    // How long a kept connection may have been idle to be used again.
+    static constexpr int KeptConnectionSeconds = 4;
 
     explicit HttpTransport(QObject *parent = nullptr);
     // Aborts an exchange still running.
@@ -81,6 +84,10 @@ private:
     static size_t writeCallback(char *data, size_t size, size_t count, void *transport);
     static size_t headerCallback(char *data, size_t size, size_t count, void *transport);
     static int socketOptionCallback(void *transport, curl_socket_t socket, curlsocktype purpose);
+    static int requestStartCallback(void *transport, char *primaryIp, char *localIp,
+                                    int primaryPort, int localPort);
+    static curl_socket_t openSocketCallback(void *transport, curlsocktype purpose,
+                                            curl_sockaddr *address);
 
     void watchSocket(curl_socket_t socket, int what);
     static void dropNotifier(QSocketNotifier *&notifier);
@@ -117,6 +124,10 @@ private:
     quint64 m_exchange = 0;
     TransportState m_state = TransportState::Unconnected;
     bool m_socketOpened = false;
+    // The request is about to go, or went, onto a connection.
+    bool m_requestStarted = false;
+    // libcurl wanted to send the request again on a new connection and was refused.
+    bool m_repeatRefused = false;
     bool m_answerStarted = false;
     bool m_tooLarge = false;
     bool m_streaming = false;

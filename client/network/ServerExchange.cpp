@@ -35,6 +35,11 @@ void ServerExchange::start(const TavrinMessage &request, TavrinRequestType type)
     http.method = TransportMethod::Post;
     http.body = request.toBytes();
     http.proxy = m_connection.proxy;
+    // Queries may share a kept connection; orders and record actions get one of their own,
+    // so that no connection kept idle meanwhile can fail under them.
+    http.keepConnection =
+        type == TavrinRequestType::Config || type == TavrinRequestType::Artikelanfrage ||
+        type == TavrinRequestType::Auftragsanfrage || type == TavrinRequestType::UpdateCheck;
     m_requestSent = false;
     m_timer.start();
     m_transport.start(http);

@@ -21,4 +21,9 @@ struct TransportRequest
     TransportMethod method = TransportMethod::Post;
     QByteArray body;
     ProxySettings proxy;
+    // Whether the exchange may go over a connection kept from an earlier one of this thread
+    // and leave its own open for the next. Meant for requests that change nothing on the
+    // server; the others get a connection of their own. Either way the request is sent at
+    // most once.
+    bool keepConnection = false;
 };

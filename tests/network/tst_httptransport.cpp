@@ -133,6 +133,7 @@ private slots:
     void deleteFromSlot_data();
     void deleteFromSlot();
     void manyExchangesKeepNoSocket();
+    void keptConnectionServesLaterTransports();
 
 private:
     std::unique_ptr<RawHttpPeer> m_peer;
@@ -375,26 +376,31 @@ void TestHttpTransport::dropAfterRequestArrivesOnce_data()
 {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<bool>("afterKeptConnection");
+    QTest::addColumn<bool>("keepConnection");
 
     for (const char *target : {"config", "artikelanfrage", "bestellungsauftrag", "angebotsauftrag"})
-        QTest::addRow("%s", target) << QByteArray(target) << false;
+        QTest::addRow("%s", target) << QByteArray(target) << false << false;
     // HTTP clients repeat a request on their own when a connection they kept from an earlier
     // answer turns out to be closed.
     QTest::addRow("after an answer on a kept connection")
-        << QByteArrayLiteral("bestellungsauftrag") << true;
+        << QByteArrayLiteral("bestellungsauftrag") << true << false;
+    QTest::addRow("on a kept connection") << QByteArrayLiteral("config") << true << true;
 }
 
 void TestHttpTransport::dropAfterRequestArrivesOnce()
 {
     QFETCH(QByteArray, target);
     QFETCH(bool, afterKeptConnection);
+    QFETCH(bool, keepConnection);
 
     HttpTransport transport;
     Recorder recorder(&transport);
     int earlier = 0;
     if (afterKeptConnection) {
         m_peer->setKeepAlive(true);
-        transport.start(peerRequest());
+        TransportRequest first = peerRequest();
+        first.keepConnection = keepConnection;
+        transport.start(first);
         QVERIFY(recorder.waitFinished());
         QCOMPARE(recorder.result().error, TransportError::None);
         recorder.results.clear();
@@ -404,8 +410,12 @@ void TestHttpTransport::dropAfterRequestArrivesOnce()
     // The server may have carried the order out before the connection broke: the request
     // must not be repeated behind the caller's back.
     m_peer->setBehaviour(Behaviour::DropAfterRequest);
-    transport.start(peerRequest(target));
+    TransportRequest request = peerRequest(target);
+    request.keepConnection = keepConnection;
+    transport.start(request);
     QVERIFY(recorder.waitFinished());
+    // The request went over the kept connection where it was allowed to.
+    QCOMPARE(m_peer->connectionCount(), keepConnection ? 1 : earlier + 1);
 
     const TransportResult result = recorder.result();
     QCOMPARE(result.error, TransportError::ConnectionClosed);
@@ -666,6 +676,38 @@ void TestHttpTransport::manyExchangesKeepNoSocket()
     QTRY_COMPARE(openFileDescriptors(), before);
     QCOMPARE(m_peer->requestCount(), Exchanges + 1);
     qInfo("%d exchanges in %lld ms", Exchanges, elapsed);
+}
+
+void TestHttpTransport::keptConnectionServesLaterTransports()
+{
+    m_peer->setKeepAlive(true);
+    m_peer->setAnswer(200, QByteArrayLiteral("<antwort/>"));
+    const auto exchange = [](bool keep) {
+        HttpTransport transport;
+        Recorder recorder(&transport);
+        TransportRequest request = peerRequest();
+        request.keepConnection = keep;
+        transport.start(request);
+        return recorder.waitFinished() && recorder.result().error == TransportError::None &&
+               recorder.result().body == "<antwort/>";
+    };
+    QVERIFY(exchange(true));
+    QVERIFY(exchange(true));
+    QCOMPARE(m_peer->connectionCount(), 1);
+    QCOMPARE(m_peer->openConnections(), 1);
+
+    // A request that may not share one gets its own and leaves the kept one alone.
+    QVERIFY(exchange(false));
+    QCOMPARE(m_peer->connectionCount(), 2);
+    QTRY_COMPARE(m_peer->openConnections(), 1);
+
+    // The server closed the idle connection: the next request notices before it goes out
+    // and takes a new connection, sent once.
+    m_peer->closeConnections();
+    QTRY_COMPARE(m_peer->openConnections(), 0);
+    QVERIFY(exchange(true));
+    QCOMPARE(m_peer->connectionCount(), 3);
+    QCOMPARE(m_peer->requestCount(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestHttpTransport)

@@ -120,6 +120,13 @@ void RawHttpPeer::clear()
     m_connectionCount = 0;
 }
 
+void RawHttpPeer::closeConnections()
+{
+    const QList<QTcpSocket *> sockets = m_connections.keys();
+    for (QTcpSocket *socket : sockets)
+        socket->disconnectFromHost();
+}
+
 void RawHttpPeer::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {

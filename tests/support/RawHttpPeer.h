@@ -103,6 +103,8 @@ public:
     int openConnections() const { return int(m_connections.size()); }
     // Forgets the recorded requests and the connection count.
     void clear();
+    // Closes every open connection, as a server does with idle kept ones.
+    void closeConnections();
 
 private:
     struct Connection
