@@ -2,6 +2,8 @@
 
 #include "SafeXmlReader.h"
 
+#include <QDomAttr>
+#include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -26,44 +28,116 @@ QDomElement acceptedRoot(const QDomDocument &document)
     return root;
 }
 
-// An attribute value as the DOM writer escapes it: "<", "&" and quotes always, ">" after
-// "]]", tabs and line ends as character references.
+// Appends an attribute value as the DOM writer escapes it: "<", "&" and quotes always, ">"
+// after "]]", tabs and line ends as character references. Runs without any of these are
+// copied whole.
+void appendEscapedAttributeValue(QString &result, QStringView value)
+{
+    const char16_t *const begin = value.utf16();
+    const char16_t *const end = begin + value.size();
+    const char16_t *run = begin;
+    for (const char16_t *p = begin; p != end; ++p) {
+        const char16_t c = *p;
+        if (c > u'>')
+            continue;
+        QLatin1StringView escape;
+        switch (c) {
+        case u'<':
+            escape = QLatin1StringView("&lt;");
+            break;
+        case u'"':
+            escape = QLatin1StringView("&quot;");
+            break;
+        case u'&':
+            escape = QLatin1StringView("&amp;");
+            break;
+        case u'>':
+            if (p - begin >= 2 && p[-1] == u']' && p[-2] == u']')
+                escape = QLatin1StringView("&gt;");
+            break;
+        case 0x9:
+            escape = QLatin1StringView("&#x9;");
+            break;
+        case 0xA:
+            escape = QLatin1StringView("&#xa;");
+            break;
+        case 0xD:
+            escape = QLatin1StringView("&#xd;");
+            break;
+        default:
+            break;
+        }
+        if (escape.isEmpty())
+            continue;
+        result.append(QStringView(run, p));
+        result.append(escape);
+        run = p + 1;
+    }
+    result.append(QStringView(run, end));
+}
+
 QString escapedAttributeValue(const QString &value)
 {
     QString result;
     result.reserve(value.size() + value.size() / 4);
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        switch (c.unicode()) {
-        case u'<':
-            result += QLatin1String("&lt;");
-            break;
-        case u'"':
-            result += QLatin1String("&quot;");
-            break;
-        case u'&':
-            result += QLatin1String("&amp;");
-            break;
-        case u'>':
-            if (i >= 2 && value.at(i - 1) == u']' && value.at(i - 2) == u']')
-                result += QLatin1String("&gt;");
-            else
-                result += c;
-            break;
-        case 0x9:
-            result += QLatin1String("&#x9;");
-            break;
-        case 0xA:
-            result += QLatin1String("&#xa;");
-            break;
-        case 0xD:
-            result += QLatin1String("&#xd;");
-            break;
-        default:
-            result += c;
+    appendEscapedAttributeValue(result, value);
+    return result;
+}
+
+// Appends " name="value"" for every attribute, in the order the DOM writer uses.
+void appendAttributes(QString &text, const QDomElement &element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.length(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        text += QLatin1Char(' ');
+        text += attribute.name();
+        text += QLatin1String("=\"");
+        appendEscapedAttributeValue(text, attribute.value());
+        text += QLatin1Char('"');
+    }
+}
+
+// The envelope as the DOM writer writes it with one blank of indentation, for the shape every
+// envelope has: an optional declaration, the root, and below it at most one element without
+// children. Empty for any other shape.
+QByteArray writtenEnvelope(const QDomDocument &document)
+{
+    QString text;
+    QDomElement root;
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isProcessingInstruction() && root.isNull() && text.isEmpty()) {
+            const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            text += QLatin1String("<?") + instruction.target() + QLatin1Char(' ') +
+                    instruction.data() + QLatin1String("?>\n");
+        } else if (node.isElement() && root.isNull()) {
+            root = node.toElement();
+        } else {
+            return QByteArray();
         }
     }
-    return result;
+    if (root.isNull())
+        return QByteArray();
+    const QDomNode child = root.firstChild();
+    if (!child.isNull() &&
+        (!child.isElement() || child.hasChildNodes() || !child.nextSibling().isNull()))
+        return QByteArray();
+
+    const QDomElement inner = child.toElement();
+    qsizetype size = 256;
+    if (!inner.isNull() && inner.hasAttribute(ValueAttribute))
+        size += inner.attribute(ValueAttribute).size() * 5 / 4;
+    text.reserve(size);
+    text += QLatin1Char('<') + root.tagName();
+    appendAttributes(text, root);
+    if (inner.isNull()) {
+        text += QLatin1String("/>\n");
+    } else {
+        text += QLatin1String(">\n <") + inner.tagName();
+        appendAttributes(text, inner);
+        text += QLatin1String("/>\n</") + root.tagName() + QLatin1String(">\n");
+    }
+    return text.toUtf8();
 }
 
 // The envelope is always written in UTF-8; a declaration of the encoding the received bytes
@@ -209,6 +283,11 @@ QByteArray TavrinMessage::toBytes() const
     // moves the rest of the text), and the content value of a large answer or query runs to
     // megabytes. So the envelope is written with a marker in place of that value, and the
     // value, escaped in one pass exactly as the DOM writer escapes it, goes in afterwards.
+    // Every envelope of the protocol has the shape written directly; the DOM writer takes
+    // the others.
+    const QByteArray written = writtenEnvelope(m_document);
+    if (!written.isEmpty())
+        return written;
     const QDomElement content = m_root.isNull() ? QDomElement() : m_root.firstChildElement();
     if (content.isNull() || !content.hasAttribute(ValueAttribute))
         return m_document.toByteArray(Indentation);

@@ -22,6 +22,8 @@ private slots:
     void requestTypeNames_data();
     void requestTypeNames();
     void createXmlDocumentStartsWithTheDeclaration();
+    void writtenAsTheDomWriterWritesIt_data();
+    void writtenAsTheDomWriterWritesIt();
 };
 
 void TestTavrinMessage::newRequestHasExactlyTheFourAttributesAndAnEmptyContent()
@@ -287,6 +289,54 @@ void TestTavrinMessage::createXmlDocumentStartsWithTheDeclaration()
     QVERIFY(createXmlDocument(QString()).documentElement().isNull());
     QCOMPARE(createXmlDocument(QStringLiteral("auftrag")).toString(1),
              declaration + QStringLiteral("<auftrag/>\n"));
+}
+
+void TestTavrinMessage::writtenAsTheDomWriterWritesIt_data()
+{
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("content");
+
+    const QByteArray request = TavrinMessage(TavrinMessage::Request).toBytes();
+    QTest::addRow("new request") << request << QString() << QString();
+    QTest::addRow("characters to escape")
+        << request << QStringLiteral("a\"<>&\t\n\r]]>x]>") << QStringLiteral("<r a=\"1 ]]> 2\"/>");
+    QTest::addRow("umlauts and more than the basic plane")
+        << request << QStringLiteral("Grüße \U0001F600") << QStringLiteral("<r>ä</r>");
+    QTest::addRow("answer with an error")
+        << QByteArray("<?xml version='1.0'?><tavrin type='response' errormessage='Fehler &amp; "
+                      "&quot;Text&quot;'><content value='&lt;x/&gt;'/></tavrin>")
+        << QString() << QString();
+    QTest::addRow("no declaration, no content")
+        << QByteArray("<tavrin type=\"request\"/>") << QStringLiteral("p") << QString();
+    QTest::addRow("two children") << QByteArray("<tavrin><content value=\"\"/><mehr/></tavrin>")
+                                  << QString() << QString();
+    QTest::addRow("content with a child")
+        << QByteArray("<tavrin><content value=\"\"><x/></content></tavrin>") << QString()
+        << QString();
+    QTest::addRow("text in the root")
+        << QByteArray("<tavrin>Text<content/></tavrin>") << QString() << QString();
+    QTest::addRow("comment before the root")
+        << QByteArray("<!-- c --><tavrin><content/></tavrin>") << QString() << QString();
+}
+
+void TestTavrinMessage::writtenAsTheDomWriterWritesIt()
+{
+    QFETCH(QByteArray, received);
+    QFETCH(QString, password);
+    QFETCH(QString, content);
+
+    TavrinMessage message = TavrinMessage::fromBytes(received);
+    QVERIFY(message.hasRoot());
+    if (!password.isEmpty())
+        message.setPassword(password);
+    if (!content.isEmpty()) {
+        QDomDocument inner;
+        QVERIFY(inner.setContent(content));
+        message.setContent(inner);
+    }
+    // Attribute order and escaping as the DOM writer has them, byte for byte.
+    QCOMPARE(message.toBytes(), message.document().toByteArray(1));
 }
 
 QTEST_MAIN(TestTavrinMessage)
