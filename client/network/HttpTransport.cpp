@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <utility>
+#include <vector>
 
 #ifndef Q_OS_WIN
 #include <sys/socket.h>
@@ -117,13 +118,58 @@ CURLSH *connectionCache()
     return cache.share;
 }
 
+// Multi handles of the calling thread that no transport uses. Making one costs about as much
+// as this side's whole share of an exchange over a kept connection, so a transport takes an
+// idle one and gives it back. Only handles that watch no socket any more are kept: libcurl
+// would not ask the next owner to watch a socket it already knows.
+class IdleMultiHandles
+{
+public:
+    IdleMultiHandles() = default;
+    ~IdleMultiHandles()
+    {
+        for (CURLM *multi : m_handles)
+            curl_multi_cleanup(multi);
+    }
+    Q_DISABLE_COPY_MOVE(IdleMultiHandles)
+
+    CURLM *take()
+    {
+        if (m_handles.empty())
+            return curl_multi_init();
+        CURLM *multi = m_handles.back();
+        m_handles.pop_back();
+        return multi;
+    }
+
+    void giveBack(CURLM *multi, bool watchesSockets)
+    {
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, nullptr);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, nullptr);
+        if (watchesSockets || m_handles.size() >= MaxIdle)
+            curl_multi_cleanup(multi);
+        else
+            m_handles.push_back(multi);
+    }
+
+private:
+    static constexpr std::size_t MaxIdle = 4;
+    std::vector<CURLM *> m_handles;
+};
+
+IdleMultiHandles &idleMultiHandles()
+{
+    thread_local IdleMultiHandles handles;
+    return handles;
+}
+
 } // namespace
 
 HttpTransport::HttpTransport(QObject *parent)
     : QObject(parent)
 {
     if (initialiseCurl())
-        m_multi = curl_multi_init();
+        m_multi = idleMultiHandles().take();
     if (m_multi) {
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &HttpTransport::socketCallback);
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
@@ -140,7 +186,7 @@ HttpTransport::~HttpTransport()
 {
     abort();
     if (m_multi)
-        curl_multi_cleanup(m_multi);
+        idleMultiHandles().giveBack(m_multi, !m_sockets.empty());
     for (auto &[socket, watch] : m_sockets) {
         delete watch.read;
         delete watch.write;
@@ -293,6 +339,9 @@ void HttpTransport::abort()
 
 int HttpTransport::socketCallback(CURL *, curl_socket_t socket, int what, void *transport, void *)
 {
+    // An idle handle has no transport.
+    if (!transport)
+        return 0;
     static_cast<HttpTransport *>(transport)->watchSocket(socket, what);
     return 0;
 }
@@ -300,6 +349,8 @@ int HttpTransport::socketCallback(CURL *, curl_socket_t socket, int what, void *
 int HttpTransport::timerCallback(CURLM *, long timeoutMs, void *transport)
 {
     // Only note the time-out here: libcurl is not to be called from its own callback.
+    if (!transport)
+        return 0;
     QTimer &timer = static_cast<HttpTransport *>(transport)->m_timer;
     if (timeoutMs < 0)
         timer.stop();
