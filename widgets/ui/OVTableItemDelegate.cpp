@@ -238,12 +238,28 @@ QSize OVTableItemDelegate::sizeHint(const QStyleOptionViewItem &option,
         return {0, CellHeight};
 
     const int margin = textMargin(option);
-    int width = option.fontMetrics.horizontalAdvance(item->shownText()) + 2 * margin + 1;
+    int width = textWidth(option, item->shownText()) + 2 * margin + 1;
     if (item->isCheckable())
         width += checkBoxRect(option).width() + margin;
     if (const RowChoices *choices = findChoices(index.row()))
         width = std::max(width, widestChoice(*choices, option.fontMetrics) + ChoiceExtraWidth);
     return {width, CellHeight};
+}
+
+int OVTableItemDelegate::textWidth(const QStyleOptionViewItem &option, const QString &text) const
+{
+    // Bounded: a table of many distinct texts starts over rather than grow without end.
+    constexpr qsizetype MostWidths = 50000;
+    if (option.font != m_widthsFont || m_widths.size() >= MostWidths) {
+        m_widths.clear();
+        m_widthsFont = option.font;
+    }
+    const auto known = m_widths.constFind(text);
+    if (known != m_widths.cend())
+        return *known;
+    const int width = option.fontMetrics.horizontalAdvance(text);
+    m_widths.insert(text, width);
+    return width;
 }
 
 QWidget *OVTableItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QItemDelegate>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -65,8 +67,14 @@ private:
     int widestChoice(const RowChoices &choices, const QFontMetrics &metrics) const;
     QRect checkBoxRect(const QStyleOptionViewItem &option) const;
     int textMargin(const QStyleOptionViewItem &option) const;
+    // The advance of a cell's text in the option's font, remembered per text.
+    int textWidth(const QStyleOptionViewItem &option, const QString &text) const;
 
     OVItemModel *m_model;
     OVTable *m_table;
     QList<RowChoices> m_choices;
+    // Measuring a text shapes it, which is most of the time spent fitting columns to a
+    // thousand rows; makers, units, quantities and prices recur from row to row.
+    mutable QHash<QString, int> m_widths;
+    mutable QFont m_widthsFont;
 };
