@@ -784,7 +784,7 @@ void TestAnmeldung::closingTabs()
 {
     TavrinPelko window;
     stopLogOn(window);
-    auto *history = child<WidPelkoBestellungen>(&window, "widbestellungen");
+    WidPelkoBestellungen *history = window.historie();
     WidPelkoArtikelAnfrage *only = window.articleTabList().first();
 
     // The only tab cannot be closed.

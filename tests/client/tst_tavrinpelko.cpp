@@ -82,6 +82,7 @@ private slots:
     void init();
 
     void layout();
+    void historyBuiltAfterFirstPaintOrAtFirstUse();
     void menus();
     void profileLabel();
     void updateFlagClearedAtStart();
@@ -181,9 +182,8 @@ void TestTavrinPelko::layout()
     QCOMPARE(tabs->tabText(1), QStringLiteral("Wartezustand"));
     QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("tab_bestellung"));
     QCOMPARE(tabs->widget(1)->layout()->objectName(), QStringLiteral("vboxLayout1"));
-    auto *history =
-        tabs->widget(1)->findChild<WidPelkoBestellungen *>(QStringLiteral("widbestellungen"));
-    QVERIFY(history);
+    WidPelkoBestellungen *history = window.historie();
+    QCOMPARE(history->objectName(), QStringLiteral("widbestellungen"));
     QCOMPARE(tabs->widget(1)->layout()->itemAt(0)->widget(), history);
     QCOMPARE(history->arbeitsbereiche(), QStringList{QStringLiteral("Bestellung")});
 
@@ -202,6 +202,40 @@ void TestTavrinPelko::layout()
     const QList<QLabel *> labels =
         window.statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     QVERIFY(labels.size() >= 2);
+}
+
+void TestTavrinPelko::historyBuiltAfterFirstPaintOrAtFirstUse()
+{
+    const auto built = [](const TavrinPelko &window) {
+        return window.findChild<WidPelkoBestellungen *>(QStringLiteral("widbestellungen"));
+    };
+    {
+        TavrinPelko window;
+        stopLogOn(window);
+        window.addArticleTab(QStringLiteral("Zweite"));
+        QVERIFY(!built(window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(built(window));
+        QCOMPARE(built(window), window.historie());
+        QCOMPARE(built(window)->arbeitsbereiche(),
+                 (QStringList{QStringLiteral("Zweite"), QStringLiteral("Bestellung")}));
+        QVERIFY(!built(window)->isVisible());
+        window.findChild<QTabWidget *>(QStringLiteral("TabWid"))->setCurrentIndex(2);
+        QVERIFY(built(window)->isVisible());
+    }
+    {
+        // The history page chosen before the window has painted shows the view at once.
+        TavrinPelko window;
+        stopLogOn(window);
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        tabs->setCurrentIndex(1);
+        QVERIFY(built(window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(built(window)->isVisible());
+        QCOMPARE(built(window)->arbeitsbereiche(), QStringList{QStringLiteral("Bestellung")});
+    }
 }
 
 void TestTavrinPelko::menus()
@@ -241,7 +275,7 @@ void TestTavrinPelko::profileLabel()
 
     emit window.articleTabList().first()->stateChanged(QStringLiteral("Verbinde..."));
     QCOMPARE(state->text(), QStringLiteral("Verbinde..."));
-    emit window.findChild<WidPelkoBestellungen *>()->stateChanged(QStringLiteral("Fertig"));
+    emit window.historie()->stateChanged(QStringLiteral("Fertig"));
     QCOMPARE(state->text(), QStringLiteral("Fertig"));
 }
 
@@ -441,7 +475,7 @@ void TestTavrinPelko::recordsReachHistoryAndOffersReachTabs()
     stopLogOn(window);
     window.addArticleTab(QStringLiteral("Zweite"));
     auto *tabWidget = window.findChild<QTabWidget *>(QStringLiteral("TabWid"));
-    auto *history = window.findChild<WidPelkoBestellungen *>(QStringLiteral("widbestellungen"));
+    WidPelkoBestellungen *history = window.historie();
     const QList<WidPelkoArtikelAnfrage *> tabs = window.articleTabList();
 
     TavrinBestellung bestellung;
