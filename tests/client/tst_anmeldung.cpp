@@ -776,8 +776,7 @@ void TestAnmeldung::neuesBestellformular()
     QCOMPARE(tabs(window)->tabText(0), name);
     QCOMPARE(tabs(window)->currentIndex(), 0);
     QCOMPARE(after.first()->einstellungenAngewendetFuerTest(), 1);
-    QCOMPARE(child<WidPelkoBestellungen>(&window, "widbestellungen")->arbeitsbereiche(),
-             (QStringList{name, "Bestellung"}));
+    QCOMPARE(window.historie()->arbeitsbereiche(), (QStringList{name, "Bestellung"}));
 }
 
 void TestAnmeldung::closingTabs()

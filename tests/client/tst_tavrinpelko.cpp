@@ -85,6 +85,7 @@ private slots:
     void historyBuiltAfterFirstPaintOrAtFirstUse();
     void menus();
     void profileLabel();
+    void updateFlagClearedAtStart_data();
     void updateFlagClearedAtStart();
     void splashClosesItself();
 
@@ -279,9 +280,19 @@ void TestTavrinPelko::profileLabel()
     QCOMPARE(state->text(), QStringLiteral("Fertig"));
 }
 
+void TestTavrinPelko::updateFlagClearedAtStart_data()
+{
+    QTest::addColumn<QVariant>("before");
+    QTest::newRow("handed over") << QVariant(true);
+    QTest::newRow("cleared already") << QVariant(QStringLiteral("false"));
+    QTest::newRow("never written") << QVariant();
+}
+
 void TestTavrinPelko::updateFlagClearedAtStart()
 {
-    PelkoSettings::instance()->setTavrinPelkoUpdate(true);
+    QFETCH(QVariant, before);
+    if (before.isValid())
+        raw().setValue(QStringLiteral("TavrinPelkoUpdate"), before);
     TavrinPelko window;
     stopLogOn(window);
     QCOMPARE(raw().value(QStringLiteral("TavrinPelkoUpdate")).toBool(), false);
