@@ -185,8 +185,12 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
         {OVItem::PreisType, tr("Einzelpreis")},   {OVItem::PreisType, tr("Pfand")},
         {OVItem::PreisType, tr("Inkl")},          {OVItem::PreisType, QStringLiteral("-")},
     };
+    // A shown header measures all its texts again for every column added; hidden meanwhile, it
+    // measures them once.
+    m_tabelle->horizontalHeader()->hide();
     for (const auto &spalte : spalten)
         m_tabelle->insertColumn(spalte.typ, spalte.kopf);
+    m_tabelle->horizontalHeader()->show();
     m_tabelle->setColumnAlignment(SpExtern, Qt::AlignCenter);
     for (const int spalte : {SpPosition, SpReferenz, SpArtikelId, SpPfand, SpZusatzwaehrung})
         m_tabelle->setColumnHidden(spalte, true);

@@ -389,7 +389,8 @@ bool PelkoSettings::tavrinPelkoUpdate() const
 
 void PelkoSettings::setTavrinPelkoUpdate(bool handedOver)
 {
-    m_settings->setValue(keyTavrinPelkoUpdate, handedOver);
+    writeIfChanged(keyTavrinPelkoUpdate,
+                   handedOver ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 bool PelkoSettings::hasWindowGeometry(const QString &className) const
@@ -409,8 +410,8 @@ QSize PelkoSettings::windowSize(const QString &className) const
 
 void PelkoSettings::setWindowSize(const QString &className, const QSize &size)
 {
-    m_settings->setValue(keyWindowSize + className,
-                         QStringLiteral("%1;%2").arg(size.width()).arg(size.height()));
+    writeIfChanged(keyWindowSize + className,
+                   QStringLiteral("%1;%2").arg(size.width()).arg(size.height()));
 }
 
 QPoint PelkoSettings::windowPosition(const QString &className) const
@@ -424,8 +425,8 @@ QPoint PelkoSettings::windowPosition(const QString &className) const
 
 void PelkoSettings::setWindowPosition(const QString &className, const QPoint &position)
 {
-    m_settings->setValue(keyWindowPosition + className,
-                         QStringLiteral("%1;%2").arg(position.x()).arg(position.y()));
+    writeIfChanged(keyWindowPosition + className,
+                   QStringLiteral("%1;%2").arg(position.x()).arg(position.y()));
 }
 
 int PelkoSettings::letzteZustellgebuehr() const
@@ -575,6 +576,13 @@ bool PelkoSettings::boolValue(const QString &key, bool defaultValue) const
     if (text == u"false" || text == u"0")
         return false;
     return defaultValue;
+}
+
+void PelkoSettings::writeIfChanged(const QString &key, const QString &text)
+{
+    if (m_settings->contains(key) && m_settings->value(key).toString() == text)
+        return;
+    m_settings->setValue(key, text);
 }
 
 QStringList PelkoSettings::groupList(const QString &group) const

@@ -159,6 +159,9 @@ private:
     QString stringValue(const QString &key) const;
     int intValue(const QString &key, int defaultValue) const;
     bool boolValue(const QString &key, bool defaultValue) const;
+    // Writes the text unless the store holds it already: every write rewrites the whole file,
+    // and the values written at each start are mostly those of the last run.
+    void writeIfChanged(const QString &key, const QString &text);
     QStringList groupList(const QString &group) const;
     void writeGroupList(const QString &group, const QStringList &list);
     static bool addToRecallList(QStringList &list, const QString &text, int limit);

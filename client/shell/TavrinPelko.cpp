@@ -82,14 +82,7 @@ TavrinPelko::TavrinPelko(QWidget *parent)
     setProfileLabel(QString());
 
     connect(textBrowser, &OVTextBrowser::anchorClicked, this, &TavrinPelko::slotAnchorClicked);
-    connect(bestellungen, &WidPelkoBestellungen::wantAngebotsBearbeitung, this,
-            &TavrinPelko::slotAngebotBearbeiten);
-    connect(bestellungen, &WidPelkoBestellungen::wantErneuteBestellung, this,
-            &TavrinPelko::slotErneutBestellen);
-    connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
-            &TavrinPelko::slotStateChanged);
     connect(druck, &DokumentDruck::stateChanged, this, &TavrinPelko::slotStateChanged);
-    connect(bestellungen, &WidPelkoBestellungen::druckGewuenscht, druck, &DokumentDruck::drucken);
     connect(tabWidget, &QTabWidget::currentChanged, this, &TavrinPelko::slotTabChanged);
 
     textBrowser->setFollowInternalLinks(false);
@@ -167,14 +160,32 @@ void TavrinPelko::buildLayout()
     tabBestellung->setObjectName(QStringLiteral("tab_bestellung"));
     auto *vboxLayout1 = new QVBoxLayout(tabBestellung);
     vboxLayout1->setObjectName(QStringLiteral("vboxLayout1"));
-    bestellungen = new WidPelkoBestellungen(tabBestellung);
-    bestellungen->setObjectName(QStringLiteral("widbestellungen"));
-    vboxLayout1->addWidget(bestellungen);
     tabWidget->addTab(tabBestellung, tr("Wartezustand"));
 
     setCentralWidget(central);
     menuBar()->setObjectName(QStringLiteral("menubar"));
     statusBar()->setObjectName(QStringLiteral("statusbar"));
+}
+
+WidPelkoBestellungen *TavrinPelko::historie()
+{
+    if (bestellungen)
+        return bestellungen;
+    bestellungen = new WidPelkoBestellungen(tabBestellung);
+    bestellungen->setObjectName(QStringLiteral("widbestellungen"));
+    tabBestellung->layout()->addWidget(bestellungen);
+    // A page already in view shows its new content at once.
+    if (tabBestellung->isVisible())
+        bestellungen->show();
+    connect(bestellungen, &WidPelkoBestellungen::wantAngebotsBearbeitung, this,
+            &TavrinPelko::slotAngebotBearbeiten);
+    connect(bestellungen, &WidPelkoBestellungen::wantErneuteBestellung, this,
+            &TavrinPelko::slotErneutBestellen);
+    connect(bestellungen, &WidPelkoBestellungen::stateChanged, this,
+            &TavrinPelko::slotStateChanged);
+    connect(bestellungen, &WidPelkoBestellungen::druckGewuenscht, druck, &DokumentDruck::drucken);
+    publishTabNames();
+    return bestellungen;
 }
 
 void TavrinPelko::buildMenus()
@@ -196,8 +207,8 @@ void TavrinPelko::buildMenus()
     anfrage->addAction(tr("&Import aus CSV-Datei..."), this, &TavrinPelko::slotCSVImport);
     // The shown record of the history, or the current workspace.
     anfrage->addAction(tr("&Export in CSV-Datei..."), this, [this] {
-        if (tabWidget->currentWidget() && tabWidget->currentWidget()->isAncestorOf(bestellungen))
-            bestellungen->slotCsvExport();
+        if (tabWidget->currentWidget() == tabBestellung)
+            historie()->slotCsvExport();
         else if (WidPelkoArtikelAnfrage *tab = currentArticleTab())
             tab->slotCsvExport();
     });
@@ -303,6 +314,9 @@ void TavrinPelko::updateCloseControls()
 
 void TavrinPelko::publishTabNames()
 {
+    // A history built later takes the names then.
+    if (!bestellungen)
+        return;
     QStringList names;
     for (int i = 0; i < tabWidget->count() - 1; ++i)
         names.append(tabWidget->tabText(i));
@@ -387,7 +401,7 @@ void TavrinPelko::slotAnmelden(bool skip_profilauswahl)
         tabWidget->setEnabled(true);
         first->setFocus();
 
-        bestellungen->neuLaden();
+        historie()->neuLaden();
         closeSplash();
         showFronttext(config.fronttext());
         if (!config.motd().isEmpty())
@@ -590,24 +604,26 @@ void TavrinPelko::slotTabChanged(int index)
 {
     if (index >= 0 && index < articleTabs.size())
         articleTabs.at(index)->setFocus();
+    else if (tabWidget->widget(index) == tabBestellung)
+        historie();
 }
 
 void TavrinPelko::slotNeueBestellung(const TavrinBestellung &bestellung)
 {
-    bestellungen->bestellungHinzufuegen(bestellung);
+    historie()->bestellungHinzufuegen(bestellung);
     tabWidget->setCurrentWidget(tabBestellung);
 }
 
 void TavrinPelko::slotNeuesAngebot(const TavrinAngebot &angebot)
 {
-    bestellungen->angebotHinzufuegen(angebot);
+    historie()->angebotHinzufuegen(angebot);
     tabWidget->setCurrentWidget(tabBestellung);
 }
 
 void TavrinPelko::slotHistorieAnzeigen()
 {
     tabWidget->setCurrentWidget(tabBestellung);
-    bestellungen->neuLaden();
+    historie()->neuLaden();
 }
 
 void TavrinPelko::slotAngebotBearbeiten(const TavrinAngebot &angebot, int index)
@@ -645,6 +661,17 @@ void TavrinPelko::moveEvent(QMoveEvent *event)
     // The frame position, which move() takes back at the next start.
     PelkoSettings::instance()->setWindowPosition(windowClass, pos());
     QMainWindow::moveEvent(event);
+}
+
+bool TavrinPelko::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !bestellungen && !historieVorgemerkt) {
+        historieVorgemerkt = true;
+        // Queued behind whatever the first paint itself has queued.
+        QMetaObject::invokeMethod(
+            this, [this] { historie(); }, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 void TavrinPelko::showEvent(QShowEvent *event)

@@ -38,6 +38,9 @@ public:
     // The workspace of the current tab; the first workspace while the history tab is current.
     WidPelkoArtikelAnfrage *currentArticleTab() const;
     QList<WidPelkoArtikelAnfrage *> articleTabList() const { return articleTabs; }
+    // The order history view of the last tab. It is not in view at the start, so it is built
+    // right after the window's first paint, or here at its first use if that comes earlier.
+    WidPelkoBestellungen *historie();
 
     // Opens a new article tab with the name in front of the others.
     void addArticleTab(const QString &name);
@@ -80,6 +83,7 @@ signals:
     void quitRequested();
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -123,7 +127,9 @@ private:
     OVTextBrowser *textBrowser = nullptr;
     QTabWidget *tabWidget = nullptr;
     QWidget *tabBestellung = nullptr;
+    // Built by historie(); null until then.
     WidPelkoBestellungen *bestellungen = nullptr;
+    bool historieVorgemerkt = false;
     // Prints the records that the history view and the order submission ask for (their
     // druckGewuenscht signals).
     DokumentDruck *druck = nullptr;

@@ -9,6 +9,25 @@
 
 #include <cstdio>
 
+namespace {
+
+bool isOpaque(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
@@ -20,10 +39,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "pelko_raw_image: cannot read %s\n", argv[1]);
         return 1;
     }
-    // The form the screen takes without conversion: RGB32 without transparency, else
-    // premultiplied ARGB32.
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
+    // The form the screen takes without conversion: RGB32 where every pixel is opaque, else
+    // premultiplied ARGB32. A picture with an alpha channel that it does not use would make
+    // the splash screen a translucent window, which costs more to show.
+    image = image.convertToFormat(isOpaque(image) ? QImage::Format_RGB32
+                                                  : QImage::Format_ARGB32_Premultiplied);
     QSaveFile file(QFile::decodeName(argv[2]));
     if (!file.open(QIODevice::WriteOnly) || file.write(OVRawImage::toBytes(image)) < 0 ||
         !file.commit()) {

@@ -776,15 +776,14 @@ void TestAnmeldung::neuesBestellformular()
     QCOMPARE(tabs(window)->tabText(0), name);
     QCOMPARE(tabs(window)->currentIndex(), 0);
     QCOMPARE(after.first()->einstellungenAngewendetFuerTest(), 1);
-    QCOMPARE(child<WidPelkoBestellungen>(&window, "widbestellungen")->arbeitsbereiche(),
-             (QStringList{name, "Bestellung"}));
+    QCOMPARE(window.historie()->arbeitsbereiche(), (QStringList{name, "Bestellung"}));
 }
 
 void TestAnmeldung::closingTabs()
 {
     TavrinPelko window;
     stopLogOn(window);
-    auto *history = child<WidPelkoBestellungen>(&window, "widbestellungen");
+    WidPelkoBestellungen *history = window.historie();
     WidPelkoArtikelAnfrage *only = window.articleTabList().first();
 
     // The only tab cannot be closed.

@@ -1,4 +1,5 @@
 #include "DialogAnswerer.h"
+#include "FontConfigWarmUp.h"
 #include "OVTextBrowser.h"
 #include "PelkoSettings.h"
 #include "PelkoTranslators.h"
@@ -12,6 +13,7 @@
 #include "WidPelkoBestellungen.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,8 +84,10 @@ private slots:
     void init();
 
     void layout();
+    void historyBuiltAfterFirstPaintOrAtFirstUse();
     void menus();
     void profileLabel();
+    void updateFlagClearedAtStart_data();
     void updateFlagClearedAtStart();
     void splashClosesItself();
 
@@ -102,6 +106,7 @@ private slots:
     void anchorClicked_data();
     void anchorClicked();
 
+    void fontConfigWarmUpEndsWithOrWithoutWait();
     void translatorsInstalledEvenWithoutFile();
     void menusFollowLanguage_data();
     void menusFollowLanguage();
@@ -181,9 +186,8 @@ void TestTavrinPelko::layout()
     QCOMPARE(tabs->tabText(1), QStringLiteral("Wartezustand"));
     QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("tab_bestellung"));
     QCOMPARE(tabs->widget(1)->layout()->objectName(), QStringLiteral("vboxLayout1"));
-    auto *history =
-        tabs->widget(1)->findChild<WidPelkoBestellungen *>(QStringLiteral("widbestellungen"));
-    QVERIFY(history);
+    WidPelkoBestellungen *history = window.historie();
+    QCOMPARE(history->objectName(), QStringLiteral("widbestellungen"));
     QCOMPARE(tabs->widget(1)->layout()->itemAt(0)->widget(), history);
     QCOMPARE(history->arbeitsbereiche(), QStringList{QStringLiteral("Bestellung")});
 
@@ -202,6 +206,40 @@ void TestTavrinPelko::layout()
     const QList<QLabel *> labels =
         window.statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     QVERIFY(labels.size() >= 2);
+}
+
+void TestTavrinPelko::historyBuiltAfterFirstPaintOrAtFirstUse()
+{
+    const auto built = [](const TavrinPelko &window) {
+        return window.findChild<WidPelkoBestellungen *>(QStringLiteral("widbestellungen"));
+    };
+    {
+        TavrinPelko window;
+        stopLogOn(window);
+        window.addArticleTab(QStringLiteral("Zweite"));
+        QVERIFY(!built(window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(built(window));
+        QCOMPARE(built(window), window.historie());
+        QCOMPARE(built(window)->arbeitsbereiche(),
+                 (QStringList{QStringLiteral("Zweite"), QStringLiteral("Bestellung")}));
+        QVERIFY(!built(window)->isVisible());
+        window.findChild<QTabWidget *>(QStringLiteral("TabWid"))->setCurrentIndex(2);
+        QVERIFY(built(window)->isVisible());
+    }
+    {
+        // The history page chosen before the window has painted shows the view at once.
+        TavrinPelko window;
+        stopLogOn(window);
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("TabWid"));
+        tabs->setCurrentIndex(1);
+        QVERIFY(built(window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(built(window)->isVisible());
+        QCOMPARE(built(window)->arbeitsbereiche(), QStringList{QStringLiteral("Bestellung")});
+    }
 }
 
 void TestTavrinPelko::menus()
@@ -241,13 +279,23 @@ void TestTavrinPelko::profileLabel()
 
     emit window.articleTabList().first()->stateChanged(QStringLiteral("Verbinde..."));
     QCOMPARE(state->text(), QStringLiteral("Verbinde..."));
-    emit window.findChild<WidPelkoBestellungen *>()->stateChanged(QStringLiteral("Fertig"));
+    emit window.historie()->stateChanged(QStringLiteral("Fertig"));
     QCOMPARE(state->text(), QStringLiteral("Fertig"));
+}
+
+void TestTavrinPelko::updateFlagClearedAtStart_data()
+{
+    QTest::addColumn<QVariant>("before");
+    QTest::newRow("handed over") << QVariant(true);
+    QTest::newRow("cleared already") << QVariant(QStringLiteral("false"));
+    QTest::newRow("never written") << QVariant();
 }
 
 void TestTavrinPelko::updateFlagClearedAtStart()
 {
-    PelkoSettings::instance()->setTavrinPelkoUpdate(true);
+    QFETCH(QVariant, before);
+    if (before.isValid())
+        raw().setValue(QStringLiteral("TavrinPelkoUpdate"), before);
     TavrinPelko window;
     stopLogOn(window);
     QCOMPARE(raw().value(QStringLiteral("TavrinPelkoUpdate")).toBool(), false);
@@ -441,7 +489,7 @@ void TestTavrinPelko::recordsReachHistoryAndOffersReachTabs()
     stopLogOn(window);
     window.addArticleTab(QStringLiteral("Zweite"));
     auto *tabWidget = window.findChild<QTabWidget *>(QStringLiteral("TabWid"));
-    auto *history = window.findChild<WidPelkoBestellungen *>(QStringLiteral("widbestellungen"));
+    WidPelkoBestellungen *history = window.historie();
     const QList<WidPelkoArtikelAnfrage *> tabs = window.articleTabList();
 
     TavrinBestellung bestellung;
@@ -541,6 +589,20 @@ void TestTavrinPelko::anchorClicked()
     QCOMPARE(window.articleTabList().at(1)->suchenFuerTest(), secondTab);
     QCOMPARE(desktop.openedUrls(), toDesktop ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
     QCOMPARE(browser->toHtml(), before);
+}
+
+void TestTavrinPelko::fontConfigWarmUpEndsWithOrWithoutWait()
+{
+    {
+        FontConfigWarmUp fonts;
+        fonts.wait();
+        fonts.wait();
+    }
+    {
+        // Left to the destructor, as when the start ends early.
+        FontConfigWarmUp fonts;
+    }
+    QVERIFY(QFontMetrics(QApplication::font()).height() > 0);
 }
 
 void TestTavrinPelko::translatorsInstalledEvenWithoutFile()
