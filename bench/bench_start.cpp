@@ -3,7 +3,6 @@
 // run. Both are this program, started again with "--client" or "--bare"; each prints a line
 // at its window's first paint and ends. The order of the two alternates from round to round.
 
-#include "FontConfigWarmUp.h"
 #include "PelkoSettings.h"
 #include "PelkoTranslators.h"
 #include "PelkoVersion.h"
@@ -50,11 +49,9 @@ private:
 int showClient(int argc, char *argv[])
 {
     // As client/main.cpp starts the program.
-    FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QLatin1String(PelkoVersion::Text));
     PelkoTranslators::install(PelkoSettings::instance()->sprache());
-    fonts.wait();
     TavrinPelko window;
     FirstPaint watch;
     window.installEventFilter(&watch);

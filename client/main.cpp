@@ -1,4 +1,3 @@
-#include "FontConfigWarmUp.h"
 #include "PelkoSettings.h"
 #include "PelkoTranslators.h"
 #include "PelkoVersion.h"
@@ -54,12 +53,9 @@ int main(int argc, char *argv[])
     if (asksForInformation(argc, argv))
         return answerCommandLine(argc, argv);
 
-    FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QLatin1String(PelkoVersion::Text));
     PelkoTranslators::install(PelkoSettings::instance()->sprache());
-    // The splash screen measures the first text.
-    fonts.wait();
     TavrinPelko window;
     // Cancelling the profiles dialog of a log-on ends the program.
     QObject::connect(&window, &TavrinPelko::quitRequested, &app, &QCoreApplication::quit,

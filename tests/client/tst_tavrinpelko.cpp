@@ -1,5 +1,4 @@
 #include "DialogAnswerer.h"
-#include "FontConfigWarmUp.h"
 #include "OVTextBrowser.h"
 #include "PelkoSettings.h"
 #include "PelkoTranslators.h"
@@ -13,7 +12,6 @@
 #include "WidPelkoBestellungen.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -106,7 +104,6 @@ private slots:
     void anchorClicked_data();
     void anchorClicked();
 
-    void fontConfigWarmUpEndsWithOrWithoutWait();
     void translatorsInstalledEvenWithoutFile();
     void menusFollowLanguage_data();
     void menusFollowLanguage();
@@ -589,20 +586,6 @@ void TestTavrinPelko::anchorClicked()
     QCOMPARE(window.articleTabList().at(1)->suchenFuerTest(), secondTab);
     QCOMPARE(desktop.openedUrls(), toDesktop ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
     QCOMPARE(browser->toHtml(), before);
-}
-
-void TestTavrinPelko::fontConfigWarmUpEndsWithOrWithoutWait()
-{
-    {
-        FontConfigWarmUp fonts;
-        fonts.wait();
-        fonts.wait();
-    }
-    {
-        // Left to the destructor, as when the start ends early.
-        FontConfigWarmUp fonts;
-    }
-    QVERIFY(QFontMetrics(QApplication::font()).height() > 0);
 }
 
 void TestTavrinPelko::translatorsInstalledEvenWithoutFile()
