@@ -1,5 +1,7 @@
+#include "AntwortUmschlag.h"
 #include "ArticleQueryHandler.h"
 #include "ArtikelAnfragen.h"
+#include "ArtikelText.h"
 #include "Catalogue.h"
 #include "DemoCatalogue.h"
 #include "Suchtyp.h"
@@ -64,6 +66,26 @@ QString wurzel(const QDomDocument &document)
     return text;
 }
 
+// Every field, and texts with the characters that need escaping.
+TavrinArtikel sonderzeichenArtikel()
+{
+    TavrinArtikel a;
+    a.setAnfrageid(7);
+    a.setId(4711);
+    a.setArtikelnummer(QStringLiteral("A&B <1>"));
+    a.setHersteller(QStringLiteral("\"Müller\" & Söhne"));
+    a.setBeschreibung(QStringLiteral("Zeile 1\nZeile 2\r\n\tEingerückt ]]> €"));
+    a.setListenpreis(Preis(12.5));
+    a.setMwst(Prozent(19));
+    a.setBestand(Menge(3.25, Menge::Stueck));
+    a.setDatumvon(QDate(2024, 1, 31));
+    a.addStaffel(Menge(1, Menge::Stueck), Preis(10), Preis(11.9));
+    a.addStaffel(Menge(10, Menge::Stueck), Preis(9), Preis(10.71));
+    a.addZusatzartikel(8, Menge(2, Menge::Stueck));
+    a.addZusatzbild(99);
+    return a;
+}
+
 } // namespace
 
 class TestKatalog : public QObject
@@ -85,6 +107,7 @@ private slots:
     void refusedRequests();
 
     void handWrittenArticleTextReadsAsItsDocument();
+    void answerTextIsEscapedOnceMoreForTheEnvelope();
     void demoCatalogue();
 
 private:
@@ -406,20 +429,7 @@ void TestKatalog::refusedRequests()
 // Every field, and texts with the characters that need escaping.
 void TestKatalog::handWrittenArticleTextReadsAsItsDocument()
 {
-    TavrinArtikel a;
-    a.setAnfrageid(7);
-    a.setId(4711);
-    a.setArtikelnummer(QStringLiteral("A&B <1>"));
-    a.setHersteller(QStringLiteral("\"Müller\" & Söhne"));
-    a.setBeschreibung(QStringLiteral("Zeile 1\nZeile 2\r\n\tEingerückt ]]> €"));
-    a.setListenpreis(Preis(12.5));
-    a.setMwst(Prozent(19));
-    a.setBestand(Menge(3.25, Menge::Stueck));
-    a.setDatumvon(QDate(2024, 1, 31));
-    a.addStaffel(Menge(1, Menge::Stueck), Preis(10), Preis(11.9));
-    a.addStaffel(Menge(10, Menge::Stueck), Preis(9), Preis(10.71));
-    a.addZusatzartikel(8, Menge(2, Menge::Stueck));
-    a.addZusatzbild(99);
+    const TavrinArtikel a = sonderzeichenArtikel();
     for (const TavrinArtikel &artikel : {a, TavrinArtikel()}) {
         QDomDocument read;
         QVERIFY(read.setContent(ArticleQueryHandler::dokumentText(artikel)));
@@ -427,6 +437,37 @@ void TestKatalog::handWrittenArticleTextReadsAsItsDocument()
         QVERIFY(ArticleQueryHandler::dokumentText(artikel).startsWith(
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n")));
     }
+}
+
+// The answer is kept escaped for the envelope's content attribute, the articles' documents
+// inside it twice, their values three times, all in one pass. Read back, it is the answer
+// document with each article's own document text.
+void TestKatalog::answerTextIsEscapedOnceMoreForTheEnvelope()
+{
+    const QString declaration =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+    const TavrinMessage leer = TavrinMessage::fromBytes(AntwortUmschlag::schreiben(
+        QStringLiteral("1.5"), QString(), ArtikelText::Antwort().wert()));
+    QCOMPARE(leer.contentText(), declaration + QStringLiteral("<artikelanfragen/>\n"));
+
+    const QList<TavrinArtikel> artikel = {sonderzeichenArtikel(), TavrinArtikel()};
+    ArtikelText::Antwort antwort;
+    QString erwartet = declaration + QStringLiteral("<artikelanfragen>\n");
+    for (const TavrinArtikel &a : artikel) {
+        antwort.anhaengen(a);
+        erwartet += QStringLiteral(" <artikelanfrage content=\"");
+        ArtikelText::escapeAttribute(erwartet, ArticleQueryHandler::dokumentText(a));
+        erwartet += QStringLiteral("\"/>\n");
+    }
+    erwartet += QStringLiteral("</artikelanfragen>\n");
+
+    const TavrinMessage read = TavrinMessage::fromBytes(
+        AntwortUmschlag::schreiben(QStringLiteral("1.5"), QString(), antwort.wert()));
+    QCOMPARE(read.contentText(), erwartet);
+    const QList<TavrinArtikel> gelesen = artikelAusAntwort(read.content());
+    QCOMPARE(gelesen.size(), artikel.size());
+    for (qsizetype i = 0; i < artikel.size(); ++i)
+        QCOMPARE(wurzel(gelesen.at(i).toDocument()), wurzel(artikel.at(i).toDocument()));
 }
 
 void TestKatalog::demoCatalogue()
