@@ -63,12 +63,12 @@ QByteArray schreiben(const QString &pelkoVersion, const QString &errorMessage,
     return text.toUtf8();
 }
 
-QByteArray mitDokument(const QString &pelkoVersion, const QDomDocument &content)
+QString dokumentWert(const QDomDocument &content)
 {
     QString value;
     if (!content.isNull())
         escapeAttribute(value, content.toString(1));
-    return schreiben(pelkoVersion, QString(), value);
+    return value;
 }
 
 } // namespace AntwortUmschlag

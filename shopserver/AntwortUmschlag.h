@@ -20,7 +20,8 @@ void escapeAttribute(QString &out, QStringView text);
 QByteArray schreiben(const QString &pelkoVersion, const QString &errorMessage,
                      QStringView escapedContent = {});
 
-// The envelope with a document as its content, written with one blank per level.
-QByteArray mitDokument(const QString &pelkoVersion, const QDomDocument &content);
+// A document as the content's value: written with one blank per level and escaped for the
+// attribute; empty for a null document.
+QString dokumentWert(const QDomDocument &content);
 
 } // namespace AntwortUmschlag

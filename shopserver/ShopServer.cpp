@@ -502,9 +502,8 @@ void ShopServer::answer(Job &job)
                 job.writeAnswer(m_options.clientVersion, answer.contentValue);
                 return;
             } else if (!answer.content.isNull()) {
-                QString value;
-                AntwortUmschlag::escapeAttribute(value, answer.content.toString(1));
-                job.writeAnswer(m_options.clientVersion, value);
+                job.writeAnswer(m_options.clientVersion,
+                                AntwortUmschlag::dokumentWert(answer.content));
                 return;
             }
         }

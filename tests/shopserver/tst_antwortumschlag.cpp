@@ -79,8 +79,8 @@ void TestAntwortUmschlag::writesWhatTheEnvelopeWrites()
         envelope.setContent(content);
     const QByteArray expected = envelope.toBytes();
 
-    const QByteArray written = content.isNull() ? AntwortUmschlag::schreiben(version, error)
-                                                : AntwortUmschlag::mitDokument(version, content);
+    const QByteArray written =
+        AntwortUmschlag::schreiben(version, error, AntwortUmschlag::dokumentWert(content));
     QCOMPARE(written.left(written.indexOf('\n')), expected.left(expected.indexOf('\n')));
     QCOMPARE(rootAttributes(written), rootAttributes(expected));
     QCOMPARE(contentPart(written), contentPart(expected));
