@@ -3,7 +3,8 @@
 // server running on its own thread in this process (loopback only). Measures a 50-article
 // prefix search and an exact search, each against the baseline of the same server answering
 // the version check (an envelope without content), in the same run, and prints requests per
-// second and the ratios. Every run is bounded in requests and in time.
+// second, the processor time per answer and the ratios. Every run is bounded in requests
+// and in time.
 
 #include "ArticleQueryHandler.h"
 #include "ArtikelAnfragen.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -62,8 +64,19 @@ struct Result
     int failures = 0;
     qint64 bytes = 0;
     double seconds = 0;
+    // Processor time of the whole process (server and clients), which on a shared machine
+    // varies less than the rate.
+    double cpuSeconds = 0;
     double perSecond() const { return seconds > 0 ? answers / seconds : 0; }
+    double cpuMicrosecondsPerAnswer() const { return answers ? cpuSeconds * 1e6 / answers : 0; }
 };
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
 
 // Sends the request from every client until maxRequests answers are in or maxMs have
 // passed; every answer must have the status 200.
@@ -118,23 +131,25 @@ Result load(const QString &host, const QByteArray &request, int maxRequests, int
         if (!client.socket->waitForConnected(5000))
             return result;
     }
+    const double cpuStart = processCpuSeconds();
     timer.start();
     for (Client &client : clients)
         sendNext(client);
     QTimer::singleShot(maxMs + 10000, &loop, &QEventLoop::quit);
     loop.exec();
     result.seconds = timer.nsecsElapsed() / 1e9;
+    result.cpuSeconds = processCpuSeconds() - cpuStart;
     return result;
 }
 
 void report(const char *name, const Result &result, const Result &baseline, double goal)
 {
     std::printf("%-34s %8.0f requests/s  ratio to baseline %5.2f  (%d answers, %.1f KB each, "
-                "%d failed)%s\n",
+                "%.0f us processor time each, %d failed)%s\n",
                 name, result.perSecond(),
                 baseline.perSecond() > 0 ? result.perSecond() / baseline.perSecond() : 0.0,
                 result.answers, result.answers ? result.bytes / 1024.0 / result.answers : 0.0,
-                result.failures,
+                result.cpuMicrosecondsPerAnswer(), result.failures,
                 goal > 0 ? (result.perSecond() >= goal ? "  goal met" : "  below goal") : "");
 }
 

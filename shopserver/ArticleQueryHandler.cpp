@@ -126,7 +126,7 @@ ShopAnswer ArticleQueryHandler::beantworten(int kundennummer, const QDomDocument
         return true;
     });
     if (vollstaendig)
-        answer.contentText = text.text();
+        answer.contentValue = text.wert();
     else
         answer.error = tr("Die Artikelanfrage findet zu viele Artikel (höchstens %1).")
                            .arg(m_limits.maxArtikel);

@@ -12,23 +12,26 @@
 namespace ArtikelText {
 
 // Appends the text escaped for an attribute value in double quotes (line ends and tabs
-// as character references, so that they survive the reading).
-void escapeAttribute(QString &out, QStringView text);
+// as character references, so that they survive the reading); with levels > 1 escaped that
+// many times, as a value inside a value inside a value is.
+void escapeAttribute(QString &out, QStringView text, int levels = 1);
 
 // The document text of one article, with the XML declaration.
 QString dokument(const TavrinArtikel &artikel);
 
 // The answer document: one "artikelanfrage" per article, whose attribute "content" holds
-// the article's document text.
+// the article's document text. It is kept as the value of the answer envelope's content
+// attribute, that is escaped once more, so that the whole answer is escaped in one pass.
 class Antwort final
 {
 public:
     Antwort();
     void anhaengen(const TavrinArtikel &artikel);
-    QString text() const;
+    // The answer document's text escaped for an attribute value.
+    QString wert() const;
 
 private:
-    QString m_text;
+    QString m_wert;
     bool m_leer = true;
 };
 

@@ -3,18 +3,22 @@
 #include "DateTexts.h"
 #include "Hundredths.h"
 
+#include <QDebug>
+
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace {
 
-Menge menge(const QVariant &hundredths, int unit)
+Menge menge(qint64 hundredths, int unit)
 {
-    return Menge(hundredths.toLongLong() / 100.0, unit);
+    return Menge(hundredths / 100.0, unit);
 }
 
-Preis preis(const QVariant &hundredths)
+Preis preis(qint64 hundredths)
 {
-    return Preis(hundredths.toLongLong() / 100.0);
+    return Preis(hundredths / 100.0);
 }
 
 QString herstellerSuche(const QString &hersteller)
@@ -399,7 +403,8 @@ const TavrinArtikel &Catalogue::Geladen::fuer(Preise preise) const
 QHash<int, Catalogue::Geladen> Catalogue::laden(const QList<int> &ids, int preisgruppe) const
 {
     // Batches of keys, each read with one statement; the statement of each batch size is
-    // prepared once.
+    // prepared once. The rows are read straight from SQLite: through the driver, every value
+    // of every row would be copied twice before it reached the article.
     constexpr qsizetype Stapel = 250;
     QHash<int, Geladen> result;
     result.reserve(ids.size());
@@ -407,7 +412,7 @@ QHash<int, Catalogue::Geladen> Catalogue::laden(const QList<int> &ids, int preis
         const QList<int> stapel = ids.mid(start, Stapel);
         QString platzhalter = QStringLiteral("?");
         platzhalter += QStringLiteral(", ?").repeated(stapel.size() - 1);
-        QSqlQuery &query = m_sql.query(
+        sqlite3_stmt *query = m_sql.rohQuery(
             QStringLiteral(
                 "SELECT %1, (SELECT group_concat(z.position || ',' || z.zusatz || ',' || "
                 "z.menge, ';') FROM zusatzartikel z JOIN artikel x ON x.id = z.zusatz WHERE "
@@ -415,46 +420,54 @@ QHash<int, Catalogue::Geladen> Catalogue::laden(const QList<int> &ids, int preis
                 "|| ',' || s.bruttopreis, ';') FROM staffelpreis s WHERE s.artikel = artikel.id "
                 "AND s.preisgruppe = ? AND s.menge > 0) FROM artikel WHERE id IN (%2)")
                 .arg(ArtikelSpalten, platzhalter));
-        query.bindValue(0, preisgruppe);
-        for (qsizetype i = 0; i < stapel.size(); ++i)
-            query.bindValue(int(i + 1), stapel.at(i));
-        if (!StatementCache::ausfuehren(query))
+        if (!query)
             continue;
-        while (query.next()) {
+        sqlite3_bind_int(query, 1, preisgruppe);
+        for (qsizetype i = 0; i < stapel.size(); ++i)
+            sqlite3_bind_int(query, int(i + 2), stapel.at(i));
+        int schritt = SQLITE_ROW;
+        while ((schritt = sqlite3_step(query)) == SQLITE_ROW) {
             TavrinArtikel a;
             int c = 0;
-            const auto next = [&query, &c] { return query.value(c++); };
-            a.setId(next().toInt());
-            a.setArtikelnummer(next().toString());
-            a.setEinspeiserid(next().toInt());
-            a.setHersteller(next().toString());
-            a.setHerstellernummer(next().toString());
-            a.setBeschreibung(next().toString());
-            a.setText(next().toString());
-            a.setVerkaufstext(next().toString());
-            a.setLagermeldung(next().toString());
-            a.setLieferantlagermeldung(next().toString());
-            a.setHasonlinelieferant(next().toInt() != 0);
-            a.setListenpreis(preis(next()));
-            a.setPfand(preis(next()));
-            a.setAltteiltausch(next().toInt() != 0);
-            a.setMwst(Prozent(next().toLongLong() / 100.0));
-            a.setPreiseinheit(menge(next(), Menge::Stueck));
-            a.setVerkaufseinheit(menge(next(), Menge::Stueck));
-            a.setBestand(menge(next(), Menge::Stueck));
-            a.setMindestbestand(menge(next(), Menge::Stueck));
-            a.setErsatzbestand(menge(next(), Menge::Stueck));
-            a.setEinzelgewicht(menge(next(), Menge::Gramm));
-            a.setDatumvon(dateFromText(next().toString()));
-            a.setDatumbis(dateFromText(next().toString()));
-            a.setBildid(next().toInt());
+            const auto zahl = [query, &c] { return qint64(sqlite3_column_int64(query, c++)); };
+            const auto text = [query, &c] {
+                const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(query, c));
+                const int size = sqlite3_column_bytes(query, c++);
+                // An empty text stays an empty (not a null) string, as the driver reads it.
+                if (!utf8)
+                    return QString();
+                return size > 0 ? QString::fromUtf8(utf8, size) : QStringLiteral("");
+            };
+            a.setId(int(zahl()));
+            a.setArtikelnummer(text());
+            a.setEinspeiserid(int(zahl()));
+            a.setHersteller(text());
+            a.setHerstellernummer(text());
+            a.setBeschreibung(text());
+            a.setText(text());
+            a.setVerkaufstext(text());
+            a.setLagermeldung(text());
+            a.setLieferantlagermeldung(text());
+            a.setHasonlinelieferant(zahl() != 0);
+            a.setListenpreis(preis(zahl()));
+            a.setPfand(preis(zahl()));
+            a.setAltteiltausch(zahl() != 0);
+            a.setMwst(Prozent(zahl() / 100.0));
+            a.setPreiseinheit(menge(zahl(), Menge::Stueck));
+            a.setVerkaufseinheit(menge(zahl(), Menge::Stueck));
+            a.setBestand(menge(zahl(), Menge::Stueck));
+            a.setMindestbestand(menge(zahl(), Menge::Stueck));
+            a.setErsatzbestand(menge(zahl(), Menge::Stueck));
+            a.setEinzelgewicht(menge(zahl(), Menge::Gramm));
+            a.setDatumvon(dateFromText(text()));
+            a.setDatumbis(dateFromText(text()));
+            a.setBildid(int(zahl()));
             Geladen geladen;
-            geladen.nachfrageNachId = next().toInt() != 0;
+            geladen.nachfrageNachId = zahl() != 0;
 
             // "position,zusatz,menge;..." and "menge,netto,brutto;...", in any order.
-            const auto zeilen = [](const QVariant &value) {
+            const auto zeilen = [](const QString &text) {
                 QList<QList<qint64>> rows;
-                const QString text = value.toString();
                 if (text.isEmpty())
                     return rows;
                 for (const QStringView zeile : QStringView(text).split(u';')) {
@@ -467,12 +480,12 @@ QHash<int, Catalogue::Geladen> Catalogue::laden(const QList<int> &ids, int preis
                 std::sort(rows.begin(), rows.end());
                 return rows;
             };
-            for (const QList<qint64> &zusatz : zeilen(next()))
+            for (const QList<qint64> &zusatz : zeilen(text()))
                 a.addZusatzartikel(int(zusatz.at(1)), menge(zusatz.at(2), Menge::Stueck));
             a.setKalkuliert(false);
             geladen.ohnePreise = a;
 
-            for (const QList<qint64> &staffel : zeilen(next()))
+            for (const QList<qint64> &staffel : zeilen(text()))
                 a.addStaffel(menge(staffel.at(0), Menge::Stueck), preis(staffel.at(1)),
                              preis(staffel.at(2)));
             if (a.staffel().isEmpty())
@@ -482,7 +495,10 @@ QHash<int, Catalogue::Geladen> Catalogue::laden(const QList<int> &ids, int preis
             geladen.mitPreisen = a;
             result.insert(geladen.ohnePreise.id(), geladen);
         }
-        query.finish();
+        if (schritt != SQLITE_DONE)
+            qWarning().noquote() << "SQL:"
+                                 << QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(query)));
+        sqlite3_reset(query);
     }
     return result;
 }

@@ -18,6 +18,7 @@ HttpConnection::HttpConnection(QTcpSocket *socket, const Limits &limits, QObject
     , m_parser(limits.parser)
 {
     m_socket->setParent(this);
+    m_peerAddress = m_socket->peerAddress().toString();
     m_socket->setReadBufferSize(SocketReadBuffer);
     // An answer goes out as its head and then its body. With Nagle's algorithm the body
     // would wait for the acknowledgement of the head, which a client on a kept connection
@@ -37,7 +38,7 @@ HttpConnection::~HttpConnection() = default;
 
 QString HttpConnection::peerAddress() const
 {
-    return m_socket->peerAddress().toString();
+    return m_peerAddress;
 }
 
 void HttpConnection::readIncoming()

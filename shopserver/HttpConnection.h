@@ -80,4 +80,6 @@ private:
     bool m_drainBeforeClose = false;
     bool m_closeStarted = false;
     QTimer m_deadline;
+    // Written out once: the peer of a connection does not change.
+    QString m_peerAddress;
 };

@@ -6,6 +6,7 @@
 #include "Hundredths.h"
 #include "PasswordHash.h"
 #include "RecordStore.h"
+#include "StatementCache.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -341,6 +342,20 @@ ShopDatabase::Zugang ShopDatabase::zugang(const QSqlDatabase &connection, int ku
         zugang.passwortHash = query.value(0).toString();
         zugang.gesperrt = query.value(1).toInt() != 0;
     }
+    return zugang;
+}
+
+ShopDatabase::Zugang ShopDatabase::zugang(const StatementCache &statements, int kundennummer) const
+{
+    QSqlQuery &query = statements.query(
+        QStringLiteral("SELECT passwort_hash, gesperrt FROM kunde WHERE kundennummer = ?"));
+    query.bindValue(0, kundennummer);
+    Zugang zugang;
+    if (StatementCache::ausfuehren(query) && query.next()) {
+        zugang.passwortHash = query.value(0).toString();
+        zugang.gesperrt = query.value(1).toInt() != 0;
+    }
+    query.finish();
     return zugang;
 }
 

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class StatementCache;
+
 // The reference shop server's data in one SQLite file: the customers (with salted password
 // hashes only) and the dealer configuration; open() also creates the tables of the catalogue
 // and the record store, which keep their data in the same file. The file runs in WAL mode,
@@ -58,6 +60,9 @@ public:
     // a cheap look at the log-ons already verified in this run against that hash; and the
     // expensive comparison with it, which also takes as long for an unknown customer.
     Zugang zugang(const QSqlDatabase &connection, int kundennummer) const;
+    // The same through the prepared statements of a connection, for a caller that checks
+    // many log-ons on it.
+    Zugang zugang(const StatementCache &statements, int kundennummer) const;
     bool isVerified(int kundennummer, const QString &password, const QString &storedHash) const;
     bool verifyPassword(int kundennummer, const QString &password, const QString &storedHash);
 

@@ -1,14 +1,13 @@
 #include "ShopServer.h"
 
-#include "ArtikelText.h"
-
+#include "AntwortUmschlag.h"
 #include "ShopDatabase.h"
+#include "StatementCache.h"
 #include "TavrinMessage.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
@@ -68,28 +67,18 @@ QString printable(const QString &text)
     return result;
 }
 
-// The bytes of the envelope with the text as its content, escaped in one pass: the envelope
-// is written with a marker document as its content, whose escaped text is then replaced.
-QByteArray withContentText(const TavrinMessage &envelope, const QString &text)
+// The time of a log line, to the millisecond. Working out the local time reads the time
+// zone each time; the text of the current second is kept and the milliseconds added.
+QString logTime()
 {
-    const QString marker =
-        QStringLiteral("tavrin-inhalt-%1")
-            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    QDomDocument placeholder;
-    placeholder.appendChild(placeholder.createElement(marker));
-    TavrinMessage message = envelope;
-    message.setContent(placeholder);
-    const QByteArray bytes = message.toBytes();
-    const qsizetype at = bytes.indexOf(marker.toLatin1());
-    const qsizetype open = at < 0 ? -1 : bytes.lastIndexOf('"', at);
-    const qsizetype close = at < 0 ? -1 : bytes.indexOf('"', at);
-    if (open < 0 || close < 0) {
-        message.setContent(ShopAnswer{QDomDocument(), QString(), text}.document());
-        return message.toBytes();
+    thread_local qint64 second = -1;
+    thread_local QString text;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now / 1000 != second) {
+        second = now / 1000;
+        text = QDateTime::fromSecsSinceEpoch(second).toString(Qt::ISODate);
     }
-    QString escaped;
-    ArtikelText::escapeAttribute(escaped, text);
-    return bytes.left(open + 1) + escaped.toUtf8() + bytes.mid(close);
+    return text + QLatin1Char('.') + QStringLiteral("%1").arg(now % 1000, 3, 10, QLatin1Char('0'));
 }
 
 QString targetRefusedMessage()
@@ -117,7 +106,9 @@ struct ShopServer::Job
     int status = 200;
     QString name = QStringLiteral("-");
     QString kunde = QStringLiteral("-");
-    TavrinMessage answer{TavrinMessage::Response};
+    // The error message of the answer; none unless hasErrorMessage.
+    QString errorMessage;
+    bool hasErrorMessage = false;
     // The answer envelope as sent, and its error message for the log.
     QByteArray answerBytes;
     QString error;
@@ -140,8 +131,17 @@ struct ShopServer::Job
     void fail(int failStatus, const QString &message)
     {
         status = failStatus;
-        answer.setErrorMessage(message);
+        errorMessage = message.isNull() ? QStringLiteral("") : message;
+        hasErrorMessage = true;
         done = true;
+    }
+
+    // The envelope of the answer with the content value, escaped for its attribute.
+    void writeAnswer(const QString &pelkoVersion, QStringView escapedContent = {})
+    {
+        answerBytes = AntwortUmschlag::schreiben(
+            pelkoVersion, hasErrorMessage ? errorMessage : QString(), escapedContent);
+        error = errorMessage.trimmed();
     }
 };
 
@@ -151,12 +151,15 @@ struct ShopServer::WorkerState
 {
     QString connectionName;
     QSqlDatabase connection;
+    // The statements of the log-on check.
+    std::unique_ptr<StatementCache> statements;
     QHash<QString, Handler> handlers;
 
     ~WorkerState()
     {
         // The handlers' statements go before their connection.
         handlers.clear();
+        statements.reset();
         connection = QSqlDatabase();
         ShopDatabase::closeConnection(connectionName);
     }
@@ -296,7 +299,6 @@ void ShopServer::handle(HttpConnection *connection, const HttpRequest &request)
     job->connection = connection;
     job->peer = connection->peerAddress();
     job->request = request;
-    job->answer.setPelkoVersion(m_options.clientVersion);
     if (!request.target.isEmpty())
         job->name = printable(requestName(request.target));
 
@@ -306,8 +308,7 @@ void ShopServer::handle(HttpConnection *connection, const HttpRequest &request)
     else if (request.method != "POST")
         job->fail(405, tr("Nur POST-Anfragen werden angenommen."));
     if (job->done) {
-        job->answerBytes = job->answer.toBytes();
-        job->error = job->answer.errorMessage();
+        job->writeAnswer(m_options.clientVersion);
         finish(job);
         return;
     }
@@ -353,7 +354,7 @@ void ShopServer::examine(Job &job)
         QString targetPassword;
         if ((*target)(job.content, &targetKunde, &targetPassword)) {
             const ShopDatabase::Zugang ziel =
-                m_database.zugang(workerState().connection, targetKunde);
+                m_database.zugang(*workerState().statements, targetKunde);
             job.targetKunde = targetKunde;
             job.targetGesperrt = ziel.gesperrt;
             if (!m_database.isVerified(targetKunde, targetPassword, ziel.passwortHash)) {
@@ -363,7 +364,7 @@ void ShopServer::examine(Job &job)
             }
         }
     }
-    const ShopDatabase::Zugang zugang = m_database.zugang(workerState().connection, kundennummer);
+    const ShopDatabase::Zugang zugang = m_database.zugang(*workerState().statements, kundennummer);
     job.gesperrt = zugang.gesperrt;
     if (!m_database.isVerified(kundennummer, envelope.password(), zugang.passwortHash)) {
         job.logonPending = true;
@@ -429,8 +430,7 @@ void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
             job->fail(m_options.forcedStatus ? m_options.forcedStatus : 200,
                       targetRefusedMessage());
         }
-        job->answerBytes = job->answer.toBytes();
-        job->error = job->answer.errorMessage();
+        job->writeAnswer(m_options.clientVersion);
         finish(job);
         return;
     }
@@ -439,8 +439,7 @@ void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
     // Only a customer who knows the password learns that the account is locked.
     if (ownLogon && job->gesperrt) {
         job->fail(403, lockedMessage());
-        job->answerBytes = job->answer.toBytes();
-        job->error = job->answer.errorMessage();
+        job->writeAnswer(m_options.clientVersion);
         finish(job);
         return;
     }
@@ -451,8 +450,7 @@ void ShopServer::passwordChecked(const std::shared_ptr<Job> &job, bool valid)
     // A locked target customer is refused like a wrong password.
     if (job->targetGesperrt) {
         job->fail(m_options.forcedStatus ? m_options.forcedStatus : 200, targetRefusedMessage());
-        job->answerBytes = job->answer.toBytes();
-        job->error = job->answer.errorMessage();
+        job->writeAnswer(m_options.clientVersion);
         finish(job);
         return;
     }
@@ -472,6 +470,7 @@ ShopServer::WorkerState &ShopServer::workerState()
         state->connectionName =
             QStringLiteral("shopserver-worker-%1").arg(counter.fetchAndAddRelaxed(1));
         state->connection = m_database.openConnection(state->connectionName);
+        state->statements = std::make_unique<StatementCache>(state->connection);
         m_workerStates.setLocalData(state);
     }
     return *m_workerStates.localData();
@@ -479,8 +478,8 @@ ShopServer::WorkerState &ShopServer::workerState()
 
 void ShopServer::answer(Job &job)
 {
-    // Errors found while examining the request are already in the envelope.
-    if (job.answer.errorMessage().isEmpty() && job.kundennummer >= 0) {
+    // Errors found while examining the request are already in the job.
+    if (job.errorMessage.trimmed().isEmpty() && job.kundennummer >= 0) {
         const QString name = requestName(job.request.target);
         const int handledStatus = m_options.forcedStatus ? m_options.forcedStatus : 200;
         const auto factory = m_factories.constFind(name);
@@ -497,22 +496,20 @@ void ShopServer::answer(Job &job)
             job.content = QDomDocument();
             job.status = handledStatus;
             if (!answer.error.isEmpty()) {
-                job.answer.setErrorMessage(answer.error);
-            } else if (!answer.contentText.isNull()) {
-                job.content = QDomDocument();
-                job.answerBytes = withContentText(job.answer, answer.contentText);
-                job.error.clear();
-                job.answer = TavrinMessage(TavrinMessage::Response);
+                job.errorMessage = answer.error;
+                job.hasErrorMessage = true;
+            } else if (!answer.contentValue.isNull()) {
+                job.writeAnswer(m_options.clientVersion, answer.contentValue);
                 return;
             } else if (!answer.content.isNull()) {
-                job.answer.setContent(answer.content);
+                job.writeAnswer(m_options.clientVersion,
+                                AntwortUmschlag::dokumentWert(answer.content));
+                return;
             }
         }
     }
     job.content = QDomDocument();
-    job.answerBytes = job.answer.toBytes();
-    job.error = job.answer.errorMessage();
-    job.answer = TavrinMessage(TavrinMessage::Response);
+    job.writeAnswer(m_options.clientVersion);
 }
 
 void ShopServer::finish(const std::shared_ptr<Job> &job)
@@ -536,8 +533,7 @@ void ShopServer::send(const std::shared_ptr<Job> &job)
                                                 : QStringLiteral("fehler \"%1\"").arg(job->error);
     const QString line = QStringLiteral("%1 kunde=%2 anfrage=\"%3\" ergebnis=%4 status=%5 "
                                         "dauer=%6ms")
-                             .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                  job->kunde, job->name, result)
+                             .arg(logTime(), job->kunde, job->name, result)
                              .arg(job->status)
                              .arg(job->timer.elapsed());
     qInfo().noquote() << line;

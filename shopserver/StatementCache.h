@@ -7,16 +7,27 @@
 
 #include <functional>
 
+struct sqlite3_stmt;
+
 // The prepared statements of one database connection, each prepared once and found by its
 // text, and the read transaction that spans the answer to one request.
 class StatementCache final
 {
 public:
     explicit StatementCache(const QSqlDatabase &database);
+    ~StatementCache();
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
 
     // The statement of that text, finished and ready for its bound values. A statement that
     // does not prepare is reported on the debug output and fails when executed.
     QSqlQuery &query(const QString &sql) const;
+
+    // The statement of that text prepared on the connection's own SQLite handle, reset and
+    // without bound values; for reading many rows without the driver's copy of every value.
+    // Null (reported on the debug output) when it does not prepare. Finalized with the
+    // cache, which must therefore go before its connection is closed.
+    sqlite3_stmt *rohQuery(const QString &sql) const;
 
     // Executes a statement; a failure is reported on the debug output.
     static bool ausfuehren(QSqlQuery &query);
@@ -46,4 +57,5 @@ public:
 private:
     QSqlDatabase m_db;
     mutable QHash<QString, QSqlQuery> m_queries;
+    mutable QHash<QString, sqlite3_stmt *> m_rohQueries;
 };

@@ -1,5 +1,7 @@
+#include "AntwortUmschlag.h"
 #include "ArticleQueryHandler.h"
 #include "ArtikelAnfragen.h"
+#include "ArtikelText.h"
 #include "Catalogue.h"
 #include "DemoCatalogue.h"
 #include "Suchtyp.h"
@@ -64,6 +66,26 @@ QString wurzel(const QDomDocument &document)
     return text;
 }
 
+// Every field, and texts with the characters that need escaping.
+TavrinArtikel sonderzeichenArtikel()
+{
+    TavrinArtikel a;
+    a.setAnfrageid(7);
+    a.setId(4711);
+    a.setArtikelnummer(QStringLiteral("A&B <1>"));
+    a.setHersteller(QStringLiteral("\"Müller\" & Söhne"));
+    a.setBeschreibung(QStringLiteral("Zeile 1\nZeile 2\r\n\tEingerückt ]]> €"));
+    a.setListenpreis(Preis(12.5));
+    a.setMwst(Prozent(19));
+    a.setBestand(Menge(3.25, Menge::Stueck));
+    a.setDatumvon(QDate(2024, 1, 31));
+    a.addStaffel(Menge(1, Menge::Stueck), Preis(10), Preis(11.9));
+    a.addStaffel(Menge(10, Menge::Stueck), Preis(9), Preis(10.71));
+    a.addZusatzartikel(8, Menge(2, Menge::Stueck));
+    a.addZusatzbild(99);
+    return a;
+}
+
 } // namespace
 
 class TestKatalog : public QObject
@@ -81,10 +103,12 @@ private slots:
     void answersCarryTheirSearchAndTheCustomersPrices();
     void secondQueryByKey();
     void replacementsStartWithTheArticle();
+    void everyStoredFieldIsReadBack();
     void refusedRequests_data();
     void refusedRequests();
 
     void handWrittenArticleTextReadsAsItsDocument();
+    void answerTextIsEscapedOnceMoreForTheEnvelope();
     void demoCatalogue();
 
 private:
@@ -359,6 +383,71 @@ void TestKatalog::replacementsStartWithTheArticle()
         QVERIFY(a.kalkuliert());
 }
 
+// The articles are read column by column; each field must come back from its own column,
+// texts in full (beyond ASCII) and empty or missing values as they were stored.
+void TestKatalog::everyStoredFieldIsReadBack()
+{
+    Catalogue::Eintrag voll;
+    TavrinArtikel &a = voll.artikel;
+    a.setId(20);
+    a.setArtikelnummer(QStringLiteral("ZF-20 \"Ä\""));
+    a.setEinspeiserid(17);
+    a.setHersteller(QStringLiteral("Müller & Söhne"));
+    a.setHerstellernummer(QStringLiteral("HN 20"));
+    a.setBeschreibung(QStringLiteral("Bremsbeläge <vorn>"));
+    a.setText(QStringLiteral("Zeile 1\nZeile 2 €"));
+    a.setVerkaufstext(QStringLiteral("Verkauf"));
+    a.setLagermeldung(QStringLiteral("sofort"));
+    a.setLieferantlagermeldung(QStringLiteral("2 Tage"));
+    a.setHasonlinelieferant(true);
+    a.setListenpreis(Preis(123.45));
+    a.setPfand(Preis(7.5));
+    a.setAltteiltausch(true);
+    a.setMwst(Prozent(7));
+    a.setPreiseinheit(Menge(10, Menge::Stueck));
+    a.setVerkaufseinheit(Menge(5, Menge::Stueck));
+    a.setBestand(Menge(12.25, Menge::Stueck));
+    a.setMindestbestand(Menge(3, Menge::Stueck));
+    a.setErsatzbestand(Menge(4, Menge::Stueck));
+    a.setEinzelgewicht(Menge(1234.5, Menge::Gramm));
+    a.setDatumvon(QDate(2024, 2, 29));
+    a.setDatumbis(QDate(2025, 12, 31));
+    a.setBildid(4711);
+    voll.staffelpreise = {{1, Menge(10, Menge::Stueck), Preis(90), Preis(96.3)},
+                          {1, Menge(1, Menge::Stueck), Preis(100), Preis(107)},
+                          {2, Menge(1, Menge::Stueck), Preis(80), Preis(85.6)}};
+    voll.zusatzartikel = {
+        {21, Menge(3, Menge::Stueck)}, {98, Menge(1, Menge::Stueck)}, {8, Menge(2, Menge::Stueck)}};
+
+    Catalogue::Eintrag leer;
+    leer.artikel.setId(21);
+    leer.artikel.setArtikelnummer(QStringLiteral("ZF-21"));
+    leer.staffelpreise = {{1, Menge(1, Menge::Stueck), Preis(1), Preis(1.19)}};
+    QVERIFY(m_catalogue->speichern(voll));
+    QVERIFY(m_catalogue->speichern(leer));
+
+    // Tiers by quantity, additional articles in their order without the unknown one.
+    TavrinArtikel erwartetVoll = voll.artikel;
+    erwartetVoll.addStaffel(Menge(1, Menge::Stueck), Preis(100), Preis(107));
+    erwartetVoll.addStaffel(Menge(10, Menge::Stueck), Preis(90), Preis(96.3));
+    erwartetVoll.addZusatzartikel(21, Menge(3, Menge::Stueck));
+    erwartetVoll.addZusatzartikel(8, Menge(2, Menge::Stueck));
+    erwartetVoll.setKalkuliert(true);
+    TavrinArtikel erwartetLeer = leer.artikel;
+    erwartetLeer.addStaffel(Menge(1, Menge::Stueck), Preis(1), Preis(1.19));
+    erwartetLeer.setKalkuliert(true);
+
+    const QHash<int, Catalogue::Geladen> geladen = m_catalogue->laden({21, 97, 20}, 1);
+    QCOMPARE(geladen.size(), 2);
+    QCOMPARE(wurzel(geladen.value(20).mitPreisen.toDocument()), wurzel(erwartetVoll.toDocument()));
+    QCOMPARE(wurzel(geladen.value(21).mitPreisen.toDocument()), wurzel(erwartetLeer.toDocument()));
+    QVERIFY(!geladen.value(21).mitPreisen.text().isNull());
+    QVERIFY(!geladen.value(21).mitPreisen.datumvon().isValid());
+    QVERIFY(geladen.value(20).ohnePreise.staffel().isEmpty());
+    QVERIFY(!geladen.value(20).ohnePreise.kalkuliert());
+    QCOMPARE(geladen.value(20).ohnePreise.zusatzartikel().size(), 2);
+}
+
 void TestKatalog::refusedRequests_data()
 {
     QTest::addColumn<QString>("document");
@@ -406,20 +495,7 @@ void TestKatalog::refusedRequests()
 // Every field, and texts with the characters that need escaping.
 void TestKatalog::handWrittenArticleTextReadsAsItsDocument()
 {
-    TavrinArtikel a;
-    a.setAnfrageid(7);
-    a.setId(4711);
-    a.setArtikelnummer(QStringLiteral("A&B <1>"));
-    a.setHersteller(QStringLiteral("\"Müller\" & Söhne"));
-    a.setBeschreibung(QStringLiteral("Zeile 1\nZeile 2\r\n\tEingerückt ]]> €"));
-    a.setListenpreis(Preis(12.5));
-    a.setMwst(Prozent(19));
-    a.setBestand(Menge(3.25, Menge::Stueck));
-    a.setDatumvon(QDate(2024, 1, 31));
-    a.addStaffel(Menge(1, Menge::Stueck), Preis(10), Preis(11.9));
-    a.addStaffel(Menge(10, Menge::Stueck), Preis(9), Preis(10.71));
-    a.addZusatzartikel(8, Menge(2, Menge::Stueck));
-    a.addZusatzbild(99);
+    const TavrinArtikel a = sonderzeichenArtikel();
     for (const TavrinArtikel &artikel : {a, TavrinArtikel()}) {
         QDomDocument read;
         QVERIFY(read.setContent(ArticleQueryHandler::dokumentText(artikel)));
@@ -427,6 +503,37 @@ void TestKatalog::handWrittenArticleTextReadsAsItsDocument()
         QVERIFY(ArticleQueryHandler::dokumentText(artikel).startsWith(
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n")));
     }
+}
+
+// The answer is kept escaped for the envelope's content attribute, the articles' documents
+// inside it twice, their values three times, all in one pass. Read back, it is the answer
+// document with each article's own document text.
+void TestKatalog::answerTextIsEscapedOnceMoreForTheEnvelope()
+{
+    const QString declaration =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n");
+    const TavrinMessage leer = TavrinMessage::fromBytes(AntwortUmschlag::schreiben(
+        QStringLiteral("1.5"), QString(), ArtikelText::Antwort().wert()));
+    QCOMPARE(leer.contentText(), declaration + QStringLiteral("<artikelanfragen/>\n"));
+
+    const QList<TavrinArtikel> artikel = {sonderzeichenArtikel(), TavrinArtikel()};
+    ArtikelText::Antwort antwort;
+    QString erwartet = declaration + QStringLiteral("<artikelanfragen>\n");
+    for (const TavrinArtikel &a : artikel) {
+        antwort.anhaengen(a);
+        erwartet += QStringLiteral(" <artikelanfrage content=\"");
+        ArtikelText::escapeAttribute(erwartet, ArticleQueryHandler::dokumentText(a));
+        erwartet += QStringLiteral("\"/>\n");
+    }
+    erwartet += QStringLiteral("</artikelanfragen>\n");
+
+    const TavrinMessage read = TavrinMessage::fromBytes(
+        AntwortUmschlag::schreiben(QStringLiteral("1.5"), QString(), antwort.wert()));
+    QCOMPARE(read.contentText(), erwartet);
+    const QList<TavrinArtikel> gelesen = artikelAusAntwort(read.content());
+    QCOMPARE(gelesen.size(), artikel.size());
+    for (qsizetype i = 0; i < artikel.size(); ++i)
+        QCOMPARE(wurzel(gelesen.at(i).toDocument()), wurzel(artikel.at(i).toDocument()));
 }
 
 void TestKatalog::demoCatalogue()
