@@ -4,11 +4,15 @@
 //
 // Refused on purpose where the stream reader accepts:
 // - the limits (depth, attributes) and encodings that do not write markup as ASCII;
-// - names the stream reader lets through against the name rules: the target of a
-//   processing instruction ("<?a`b?>") is not checked by it.
+// - names the stream reader lets through against the name rules: it does not check the
+//   names of attributes ("<t a`b='1'/>") and the targets of processing instructions
+//   ("<?a`b?>"), and control characters in names (even NUL) pass.
+// Accepted on purpose where the stream reader refuses: names with letters the fifth edition
+// of XML 1.0 allows and the stream reader's older character tables do not know.
 #include "FuzzCheck.h"
 #include "SafeXmlReader.h"
 
+#include <QStringConverter>
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -21,7 +25,7 @@ QString escaped(QStringView text)
 {
     QString result;
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c == u'|' || c == u'\\')
+        if ((c.unicode() < 0x20 && c != u'\n') || c == u'\\')
             result += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else
             result += c;
@@ -40,7 +44,7 @@ QStringList tokens(Reader &reader)
     QString text;
     const auto closeText = [&] {
         if (textOpen)
-            lines.append(QStringLiteral("Characters|%1|%2").arg(escaped(text)).arg(textBlank));
+            lines.append(QStringLiteral("Characters|%1|%2").arg(text).arg(textBlank));
         textOpen = false;
         textBlank = true;
         text.clear();
@@ -66,7 +70,7 @@ QStringList tokens(Reader &reader)
             line += reader.qualifiedName();
             for (const auto &attribute : reader.attributes())
                 line += QStringLiteral("|%1=%2").arg(attribute.qualifiedName(),
-                                                     escaped(attribute.value()));
+                                                     attribute.value());
             break;
         case QXmlStreamReader::EndElement:
             line += u'|';
@@ -74,16 +78,16 @@ QStringList tokens(Reader &reader)
             break;
         case QXmlStreamReader::Characters:
             line += QStringLiteral("|cdata|%1|%2")
-                        .arg(escaped(reader.text()))
+                        .arg(reader.text())
                         .arg(reader.isWhitespace());
             break;
         case QXmlStreamReader::Comment:
             line += u'|';
-            line += escaped(reader.text());
+            line += reader.text();
             break;
         case QXmlStreamReader::ProcessingInstruction:
             line += QStringLiteral("|%1|%2").arg(reader.processingInstructionTarget(),
-                                                 escaped(reader.processingInstructionData()));
+                                                 reader.processingInstructionData());
             break;
         default:
             break;
@@ -94,6 +98,67 @@ QStringList tokens(Reader &reader)
     return lines;
 }
 
+// Whether tokens hold a character XML does not allow: the stream reader lets control
+// characters through in names.
+bool holdsInvalidCharacter(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        for (const QChar c : line) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xfffe || u == 0xffff)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether any name of the document holds a character beyond ASCII.
+bool hasNameBeyondAscii(const QByteArray &bytes)
+{
+    const auto beyondAscii = [](QStringView name) {
+        for (const QChar c : name) {
+            if (c.unicode() >= 0x80)
+                return true;
+        }
+        return false;
+    };
+    SafeXmlReader reader(bytes);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (beyondAscii(reader.qualifiedName()) ||
+            (token == QXmlStreamReader::ProcessingInstruction &&
+             beyondAscii(reader.processingInstructionTarget())))
+            return true;
+        for (const XmlAttribute &attribute : reader.attributes()) {
+            if (beyondAscii(attribute.qualifiedName()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the stream reader reads a name that breaks the name rules.
+bool hasInvalidName(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::ProcessingInstruction &&
+            !XmlTokenizer::isName(reader.processingInstructionTarget()))
+            return true;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (!XmlTokenizer::isName(reader.qualifiedName()))
+            return true;
+        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            if (!XmlTokenizer::isName(attribute.qualifiedName()))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool refusedOnPurpose(const SafeXmlReader &reader)
 {
     switch (reader.refusal()) {
@@ -101,8 +166,7 @@ bool refusedOnPurpose(const SafeXmlReader &reader)
     case SafeXmlReader::Refusal::TooManyAttributes:
         return true;
     default:
-        return reader.errorString().startsWith(QLatin1String("unsupported encoding")) ||
-               reader.errorString().startsWith(QLatin1String("Invalid processing instruction"));
+        return reader.errorString().startsWith(QLatin1String("unsupported encoding"));
     }
 }
 
@@ -124,22 +188,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString input = QString::fromLatin1(bytes.toPercentEncoding("<>/=\"' ?!-[]&;#:"));
 
     if (theirs.hasError()) {
+        // The stream reader checks names against the character tables of XML 1.0 before its
+        // fifth edition, which leave out letters added to Unicode since (U+2E67, say).
+        if (!ours.hasError() && theirs.errorString() == QLatin1String("Invalid XML name.") &&
+            hasNameBeyondAscii(bytes))
+            return 0;
         fuzzCheck(ours.hasError(), "what the stream reader refuses is refused",
                   input + QLatin1Char('\n') + theirs.errorString());
         return 0;
     }
     if (ours.hasError()) {
-        fuzzCheck(refusedOnPurpose(ours), "what the stream reader accepts is accepted",
+        fuzzCheck(refusedOnPurpose(ours) || holdsInvalidCharacter(theirTokens) ||
+                      hasInvalidName(bytes),
+                  "what the stream reader accepts is accepted",
                   input + QLatin1Char('\n') + ours.errorString());
         return 0;
     }
     fuzzCheck(ourTokens == theirTokens, "the same tokens",
-              input + QLatin1Char('\n') + ourTokens.join(QLatin1Char('\n')) +
-                  QLatin1String("\n--\n") + theirTokens.join(QLatin1Char('\n')));
+              input + QLatin1Char('\n') + escaped(ourTokens.join(QLatin1Char('\n'))) +
+                  QLatin1String("\n--\n") + escaped(theirTokens.join(QLatin1Char('\n'))));
 
-    // Read as text, the same document gives the same tokens.
+    // Read as text, the same UTF-8 document gives the same tokens.
     const QString text = QString::fromUtf8(bytes);
-    if (ours.documentEncoding().isEmpty() && text.toUtf8() == bytes) {
+    const auto wide = QStringConverter::encodingForData(bytes, u'<');
+    if ((!wide || *wide == QStringConverter::Utf8) && ours.documentEncoding().isEmpty() &&
+        text.toUtf8() == bytes) {
         SafeXmlReader fromText(text);
         fuzzCheck(tokens(fromText) == ourTokens, "text reads as its bytes", input);
     }

@@ -258,6 +258,13 @@ QStringView XmlTokenizer::name()
     return QStringView(start, m_pos);
 }
 
+bool XmlTokenizer::isName(QStringView text)
+{
+    XmlTokenizer tokenizer(0, 0);
+    tokenizer.start(text);
+    return !tokenizer.name().isNull() && tokenizer.m_pos == tokenizer.m_end;
+}
+
 QXmlStreamReader::TokenType XmlTokenizer::startDocument()
 {
     // A byte order mark left in a text is no character of the document.

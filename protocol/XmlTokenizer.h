@@ -37,6 +37,10 @@ public:
     // The text to read; read from its first token on.
     void start(QStringView text);
 
+    // Whether text is a name by the XML name rules, with at most one colon, neither first
+    // nor last.
+    static bool isName(QStringView text);
+
     QXmlStreamReader::TokenType readNext();
     QXmlStreamReader::TokenType tokenType() const { return m_type; }
     bool atEnd() const
