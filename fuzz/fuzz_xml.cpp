@@ -1,9 +1,9 @@
 // SafeXmlReader against QXmlStreamReader on the same bytes: both must accept and refuse the
-// same inputs and, where both accept, give the same tokens. Inputs with a document type
-// declaration are only checked for being refused (the stream reader reads them).
+// same inputs and, where both accept, give the same tokens.
 //
 // Refused on purpose where the stream reader accepts:
-// - the limits (depth, attributes) and encodings that do not write markup as ASCII;
+// - document type declarations, the limits (depth, attributes) and encodings that do not
+//   write markup as ASCII;
 // - names the stream reader lets through against the name rules: it does not check the
 //   names of attributes ("<t a`b='1'/>") and the targets of processing instructions
 //   ("<?a`b?>"), and control characters in names (even NUL) pass.
@@ -69,17 +69,14 @@ QStringList tokens(Reader &reader)
             line += u'|';
             line += reader.qualifiedName();
             for (const auto &attribute : reader.attributes())
-                line += QStringLiteral("|%1=%2").arg(attribute.qualifiedName(),
-                                                     attribute.value());
+                line += QStringLiteral("|%1=%2").arg(attribute.qualifiedName(), attribute.value());
             break;
         case QXmlStreamReader::EndElement:
             line += u'|';
             line += reader.qualifiedName();
             break;
         case QXmlStreamReader::Characters:
-            line += QStringLiteral("|cdata|%1|%2")
-                        .arg(reader.text())
-                        .arg(reader.isWhitespace());
+            line += QStringLiteral("|cdata|%1|%2").arg(reader.text()).arg(reader.isWhitespace());
             break;
         case QXmlStreamReader::Comment:
             line += u'|';
@@ -162,6 +159,7 @@ bool hasInvalidName(const QByteArray &bytes)
 bool refusedOnPurpose(const SafeXmlReader &reader)
 {
     switch (reader.refusal()) {
+    case SafeXmlReader::Refusal::DocumentType:
     case SafeXmlReader::Refusal::TooDeep:
     case SafeXmlReader::Refusal::TooManyAttributes:
         return true;
@@ -177,10 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     SafeXmlReader ours(bytes);
     const QStringList ourTokens = tokens(ours);
-    if (bytes.contains("<!DOCTYPE")) {
-        fuzzCheck(ours.hasError(), "a document type declaration is refused");
-        return 0;
-    }
     QXmlStreamReader theirs;
     theirs.setNamespaceProcessing(false);
     theirs.addData(bytes);

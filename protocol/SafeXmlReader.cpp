@@ -215,7 +215,8 @@ template<typename Input>
 QDomDocument checkedDocument(const Input &input, SafeXmlReader::Refusal *refusal)
 {
     // The DOM parser offers no hook for the checks, so the tree is built here from the checked
-    // tokens as the DOM parser builds it: blanks outside CDATA sections are no nodes.
+    // tokens as the DOM parser builds it: text of spaces only (by QChar::isSpace, so a lone
+    // no-break space as well) is no node, unless it is a CDATA section.
     SafeXmlReader reader(input);
     QDomDocument built;
     // Null until the first node is made: a new document has no tree to point into yet.
@@ -246,7 +247,7 @@ QDomDocument checkedDocument(const Input &input, SafeXmlReader::Refusal *refusal
         case QXmlStreamReader::Characters:
             if (reader.isCDATA())
                 append(built.createCDATASection(reader.text().toString()));
-            else if (!reader.isWhitespace())
+            else if (!reader.text().trimmed().isEmpty())
                 append(built.createTextNode(reader.text().toString()));
             break;
         case QXmlStreamReader::Comment:

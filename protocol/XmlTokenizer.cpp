@@ -46,6 +46,8 @@ constexpr std::array<unsigned char, 128> asciiClasses()
 
 constexpr std::array<unsigned char, 128> Classes = asciiClasses();
 
+constexpr qsizetype MaxNameLength = 4096;
+
 // The position of the first character from p on that is not plain in the context of mask:
 // an ASCII character outside the class, a surrogate (whose pair the caller checks), U+FFFE
 // or U+FFFF.
@@ -249,6 +251,11 @@ QStringView XmlTokenizer::name()
             notWellFormed(QStringLiteral("Premature end of document."));
         else
             notWellFormed(QStringLiteral("Invalid XML name."));
+        return QStringView();
+    }
+    // Longer names are refused as the stream reader refuses them.
+    if (m_pos - start > MaxNameLength) {
+        notWellFormed(QStringLiteral("Name longer than %1 characters.").arg(MaxNameLength));
         return QStringView();
     }
     if (colons > 1 || m_pos[-1] == u':') {

@@ -245,7 +245,8 @@ void TestSafeXmlReader::treeAsTheDomParserBuildsIt_data()
     QTest::addRow("every kind of node")
         << QByteArray("<?xml version=\"1.0\"?>\n<!-- before -->\n<?pi data?>\n<a x=\"1&#9;2\">\r\n"
                       " t&amp;xt &#x20; <b/><![CDATA[ <c> ]]><![CDATA[]]><!--in--><?q?>\n"
-                      "<c>\xc3\xa4&#x10000;</c> </a>\n<!-- after --><?r s?>\n");
+                      "<c>\xc3\xa4&#x10000;</c> <d>&#32;</d><e> \t</e><f>\xc2\xa0</f></a>\n<!-- "
+                      "after --><?r s?>\n");
 }
 
 void TestSafeXmlReader::treeAsTheDomParserBuildsIt()
@@ -284,6 +285,8 @@ void TestSafeXmlReader::sameAsTheStreamReader_data()
         << QByteArray("<!--a-b-->\n<?x-y  z?w ?><t/><?p?>\n<!---->");
     QTest::addRow("blanks in tags") << QByteArray("<t\n a\t=\r\n'1'  ></t\n>");
     QTest::addRow("empty text of the root element") << QByteArray("<t></t>");
+    QTest::addRow("names as long as allowed")
+        << "<" + QByteArray(4096, 'a') + " " + QByteArray(4096, 'b') + "=\"1\"/>";
     // Malformed.
     QTest::addRow("no root") << QByteArray("<!-- only -->");
     QTest::addRow("two roots") << QByteArray("<a/><b/>");
@@ -320,6 +323,8 @@ void TestSafeXmlReader::sameAsTheStreamReader_data()
     QTest::addRow("name with two colons") << QByteArray("<a:b:c/>");
     QTest::addRow("name with a sign") << QByteArray("<a\xc3\x97b/>");
     QTest::addRow("blank before the slash") << QByteArray("<a/ >");
+    QTest::addRow("element name too long") << "<" + QByteArray(4097, 'a') + "/>";
+    QTest::addRow("attribute name too long") << "<a " + QByteArray(4097, 'b') + "=\"1\"/>";
     QTest::addRow("truncated in a value") << QByteArray("<a b=\"1");
     QTest::addRow("truncated in a comment") << QByteArray("<a><!-- x");
     QTest::addRow("empty") << QByteArray();
