@@ -125,6 +125,10 @@ SafeXmlReader::SafeXmlReader(QStringView text)
 
 void SafeXmlReader::start(QStringView text)
 {
+    // A byte order mark left at the start of a text is no character of the document (a
+    // second one after it is, as in bytes).
+    if (text.startsWith(QChar(0xfeff)))
+        text = text.sliced(1);
     if (text.size() > MaxSize)
         refuse(Refusal::TooLarge, QStringLiteral("input longer than %1 characters").arg(MaxSize));
     else

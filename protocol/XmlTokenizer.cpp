@@ -274,9 +274,6 @@ bool XmlTokenizer::isName(QStringView text)
 
 QXmlStreamReader::TokenType XmlTokenizer::startDocument()
 {
-    // A byte order mark left in a text is no character of the document.
-    if (m_pos < m_end && *m_pos == 0xfeff)
-        ++m_pos;
     if (lookingAt(QLatin1StringView("<?xml")) && m_end - m_pos > 5 && isBlank(m_pos[5])) {
         if (!declaration())
             return QXmlStreamReader::Invalid;
