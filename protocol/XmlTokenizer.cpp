@@ -736,6 +736,9 @@ QXmlStreamReader::TokenType XmlTokenizer::processingInstruction()
     const QStringView target = name();
     if (target.isNull())
         return QXmlStreamReader::Invalid;
+    // Targets are names without a colon, as the stream reader reads them.
+    if (target.contains(u':'))
+        return notWellFormed(QStringLiteral("Colon in a processing instruction target."));
     if (target.compare(QLatin1StringView("xml"), Qt::CaseInsensitive) == 0)
         return notWellFormed(QStringLiteral("XML declaration not at start of document."));
     m_target = target;

@@ -328,6 +328,7 @@ void TestSafeXmlReader::sameAsTheStreamReader_data()
     QTest::addRow("truncated in a value") << QByteArray("<a b=\"1");
     QTest::addRow("truncated in a comment") << QByteArray("<a><!-- x");
     QTest::addRow("empty") << QByteArray();
+    QTest::addRow("colon in an instruction target") << QByteArray("<?a:b c?><t/>");
     QTest::addRow("second byte order mark") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf<a/>");
 }
 
