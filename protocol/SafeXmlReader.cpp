@@ -1,94 +1,57 @@
 #include "SafeXmlReader.h"
 
+#include <QDomCDATASection>
+#include <QDomComment>
+#include <QDomProcessingInstruction>
+#include <QDomText>
 #include <QStringConverter>
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 namespace {
 
-// The largest number of attributes in one start tag, found lexically in one pass before the
-// stream reader sees the input: comments, CDATA sections, processing instructions and
-// declarations are skipped, and "=" counts only outside quoted values. Exact for well-formed
-// input; for other input it may count more, which refuses input the reader refuses anyway.
-// Works on bytes too: the characters looked at are ASCII, in UTF-8 and UTF-16 alike.
-template<typename Char>
-int mostAttributes(const Char *text, qsizetype size)
+constexpr bool isBlankByte(char c)
 {
-    const auto at = [text](qsizetype i) { return char16_t(text[i]); };
-    // The position after the next occurrence of the ASCII string end, or size.
-    const auto skipPast = [&](qsizetype from, const char *end) {
-        const qsizetype length = qsizetype(qstrlen(end));
-        for (qsizetype i = from; i + length <= size; ++i) {
-            qsizetype k = 0;
-            while (k < length && at(i + k) == char16_t(end[k]))
-                ++k;
-            if (k == length)
-                return i + length;
-        }
-        return size;
-    };
-    const auto startsWith = [&](qsizetype from, const char *prefix) {
-        const qsizetype length = qsizetype(qstrlen(prefix));
-        if (from + length > size)
-            return false;
-        for (qsizetype k = 0; k < length; ++k) {
-            if (at(from + k) != char16_t(prefix[k]))
-                return false;
-        }
-        return true;
-    };
-
-    int most = 0;
-    qsizetype i = 0;
-    while (i < size) {
-        if (at(i) != u'<') {
-            ++i;
-            continue;
-        }
-        if (startsWith(i, "<!--")) {
-            i = skipPast(i + 4, "-->");
-        } else if (startsWith(i, "<![CDATA[")) {
-            i = skipPast(i + 9, "]]>");
-        } else if (startsWith(i, "<?")) {
-            i = skipPast(i + 2, "?>");
-        } else if (startsWith(i, "<!") || startsWith(i, "</")) {
-            i = skipPast(i + 2, ">");
-        } else {
-            int count = 0;
-            char16_t quote = 0;
-            for (++i; i < size; ++i) {
-                const char16_t c = at(i);
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == u'"' || c == u'\'') {
-                    quote = c;
-                } else if (c == u'=') {
-                    ++count;
-                } else if (c == u'>' || c == u'<') {
-                    break;
-                }
-            }
-            most = qMax(most, count);
-        }
-    }
-    return most;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isXmlName(QStringView name)
+// The encoding the declaration at the start of bytes names, read lexically (the tokenizer
+// checks the declaration itself later); empty without a declaration or an encoding in it.
+QString declaredEncoding(std::string_view bytes)
 {
-    if (name.isEmpty())
-        return false;
-    const QChar first = name.front();
-    if (!first.isLetter() && first != u'_' && first != u':')
-        return false;
-    for (const QChar c : name) {
-        if (!c.isLetterOrNumber() && !c.isMark() && c != u'_' && c != u':' && c != u'.' &&
-            c != u'-' && c != QChar(0xb7))
-            return false;
+    if (bytes.substr(0, 3) == "\xef\xbb\xbf")
+        bytes.remove_prefix(3);
+    if (bytes.size() < 6 || bytes.substr(0, 5) != "<?xml" || !isBlankByte(bytes[5]))
+        return QString();
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    for (std::size_t at = declaration.find("encoding"); at != std::string_view::npos;
+         at = declaration.find("encoding", at + 1)) {
+        if (!isBlankByte(declaration[at - 1]))
+            continue;
+        std::size_t i = at + 8;
+        while (i < declaration.size() && isBlankByte(declaration[i]))
+            ++i;
+        if (i >= declaration.size() || declaration[i] != '=')
+            continue;
+        ++i;
+        while (i < declaration.size() && isBlankByte(declaration[i]))
+            ++i;
+        if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+            continue;
+        const std::size_t end = declaration.find(declaration[i], i + 1);
+        if (end == std::string_view::npos)
+            return QString();
+        const std::string_view name = declaration.substr(i + 1, end - i - 1);
+        return QString::fromLatin1(name.data(), qsizetype(name.size()));
     }
-    return true;
+    return QString();
+}
+
+bool isUtf8(QStringView encoding)
+{
+    return encoding.isEmpty() || encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
 }
 
 // The encodings a shop server may declare for bytes: those that write the markup characters
@@ -108,113 +71,129 @@ bool isAsciiCompatible(QStringView encoding)
 } // namespace
 
 SafeXmlReader::SafeXmlReader(const QByteArray &bytes)
+    : m_tokenizer(MaxDepth, MaxAttributes)
 {
-    m_reader.setNamespaceProcessing(false);
     if (bytes.size() > MaxSize) {
         refuse(Refusal::TooLarge, QStringLiteral("input larger than %1 bytes").arg(MaxSize));
         return;
     }
-    // UTF-16 and UTF-32 are recognised as the stream reader recognises them and read as
-    // text, so that the attributes are counted on characters rather than on bytes.
+    // UTF-16 and UTF-32 are recognised as the stream reader recognises them; their
+    // declaration is not looked at.
     const std::optional<QStringConverter::Encoding> wide =
         QStringConverter::encodingForData(bytes, u'<');
+    QStringDecoder decoder;
     if (wide && *wide != QStringConverter::Utf8) {
-        QStringDecoder decoder(*wide);
-        const QString text = decoder.decode(bytes);
-        if (decoder.hasError())
-            refuse(Refusal::NotWellFormed, QStringLiteral("invalid characters"));
+        decoder = QStringDecoder(*wide);
+    } else {
+        m_checkEncoding = true;
+        m_decodedAs = declaredEncoding(std::string_view(bytes.constData(), bytes.size()));
+        if (!isAsciiCompatible(m_decodedAs)) {
+            refuse(Refusal::NotWellFormed,
+                   QStringLiteral("unsupported encoding %1").arg(m_decodedAs));
+            return;
+        }
+        if (isUtf8(m_decodedAs))
+            decoder = QStringDecoder(QStringConverter::Utf8);
         else
-            start(text);
+            decoder = QStringDecoder(m_decodedAs.toLatin1().constData());
+        if (!decoder.isValid()) {
+            refuse(Refusal::NotWellFormed,
+                   QStringLiteral("unsupported encoding %1").arg(m_decodedAs));
+            return;
+        }
+    }
+    m_text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        refuse(Refusal::NotWellFormed, QStringLiteral("invalid characters"));
         return;
     }
-    m_checkEncoding = true;
-    if (mostAttributes(bytes.constData(), bytes.size()) > MaxAttributes)
-        refuse(Refusal::TooManyAttributes,
-               QStringLiteral("more than %1 attributes in one element").arg(MaxAttributes));
-    else
-        m_reader.addData(bytes);
+    m_tokenizer.start(m_text);
 }
 
 SafeXmlReader::SafeXmlReader(const QString &text)
+    : m_tokenizer(MaxDepth, MaxAttributes)
+    , m_text(text)
 {
-    m_reader.setNamespaceProcessing(false);
+    start(m_text);
+}
+
+SafeXmlReader::SafeXmlReader(QStringView text)
+    : m_tokenizer(MaxDepth, MaxAttributes)
+{
     start(text);
 }
 
-void SafeXmlReader::start(const QString &text)
+void SafeXmlReader::start(QStringView text)
 {
+    // A byte order mark left at the start of a text is no character of the document (a
+    // second one after it is, as in bytes).
+    if (text.startsWith(QChar(0xfeff)))
+        text = text.sliced(1);
     if (text.size() > MaxSize)
         refuse(Refusal::TooLarge, QStringLiteral("input longer than %1 characters").arg(MaxSize));
-    else if (mostAttributes(text.utf16(), text.size()) > MaxAttributes)
-        refuse(Refusal::TooManyAttributes,
-               QStringLiteral("more than %1 attributes in one element").arg(MaxAttributes));
     else
-        m_reader.addData(text);
+        m_tokenizer.start(text);
 }
 
 QXmlStreamReader::TokenType SafeXmlReader::readNext()
 {
-    if (m_refusal != Refusal::None)
-        return QXmlStreamReader::Invalid;
-    if (m_leaving) {
-        --m_depth;
-        m_leaving = false;
+    const QXmlStreamReader::TokenType token = m_tokenizer.readNext();
+    // Bytes were decoded from the encoding found in the declaration before it was read.
+    if (token == QXmlStreamReader::StartDocument && m_checkEncoding) {
+        const QStringView declared = m_tokenizer.documentEncoding();
+        if (isUtf8(declared) ? !isUtf8(m_decodedAs)
+                             : declared.compare(m_decodedAs, Qt::CaseInsensitive) != 0) {
+            refuse(Refusal::NotWellFormed, QStringLiteral("unsupported encoding %1").arg(declared));
+            return QXmlStreamReader::Invalid;
+        }
     }
-    const QXmlStreamReader::TokenType token = m_reader.readNext();
-    switch (token) {
-    case QXmlStreamReader::StartDocument:
-        // Bytes were scanned as an encoding in which the markup characters are ASCII.
-        if (m_checkEncoding && !isAsciiCompatible(m_reader.documentEncoding()))
-            refuse(Refusal::NotWellFormed, QStringLiteral("unsupported encoding %1")
-                                               .arg(m_reader.documentEncoding().toString()));
-        break;
-    case QXmlStreamReader::StartElement:
-        if (++m_depth > MaxDepth)
-            refuse(Refusal::TooDeep,
-                   QStringLiteral("elements nested deeper than %1").arg(MaxDepth));
-        break;
-    case QXmlStreamReader::EndElement:
-        m_leaving = true;
-        break;
-    case QXmlStreamReader::ProcessingInstruction:
-        // The stream reader lets "<?a`b?>" through but refuses the same instruction written
-        // back as "<?a`b ?>"; what is read must read again after writing.
-        if (!isXmlName(m_reader.processingInstructionTarget()))
-            refuse(Refusal::NotWellFormed,
-                   QStringLiteral("invalid processing instruction name %1")
-                       .arg(m_reader.processingInstructionTarget().toString()));
-        break;
-    case QXmlStreamReader::DTD:
-        // An internal subset may declare entities that expand without bound or change what
-        // an attribute says; the protocol has no use for any declaration.
-        refuse(Refusal::DocumentType, QStringLiteral("document type declaration"));
-        break;
-    case QXmlStreamReader::EntityReference:
-        refuse(Refusal::UnresolvedEntity,
-               QStringLiteral("unresolved entity %1").arg(m_reader.name().toString()));
-        break;
-    default:
-        break;
-    }
-    return m_refusal == Refusal::None ? token : QXmlStreamReader::Invalid;
+    return token;
 }
 
 SafeXmlReader::Refusal SafeXmlReader::refusal() const
 {
-    if (m_refusal != Refusal::None)
-        return m_refusal;
-    return m_reader.hasError() ? Refusal::NotWellFormed : Refusal::None;
-}
-
-QString SafeXmlReader::errorString() const
-{
-    return m_reader.errorString();
+    switch (m_tokenizer.error()) {
+    case XmlTokenizer::Error::None:
+        return Refusal::None;
+    case XmlTokenizer::Error::TooLarge:
+        return Refusal::TooLarge;
+    case XmlTokenizer::Error::TooDeep:
+        return Refusal::TooDeep;
+    case XmlTokenizer::Error::TooManyAttributes:
+        return Refusal::TooManyAttributes;
+    case XmlTokenizer::Error::DocumentType:
+        return Refusal::DocumentType;
+    case XmlTokenizer::Error::UnresolvedEntity:
+        return Refusal::UnresolvedEntity;
+    case XmlTokenizer::Error::NotWellFormed:
+        break;
+    }
+    return Refusal::NotWellFormed;
 }
 
 void SafeXmlReader::refuse(Refusal refusal, const QString &message)
 {
-    m_refusal = refusal;
-    m_reader.raiseError(message);
+    XmlTokenizer::Error error = XmlTokenizer::Error::NotWellFormed;
+    switch (refusal) {
+    case Refusal::TooLarge:
+        error = XmlTokenizer::Error::TooLarge;
+        break;
+    case Refusal::TooDeep:
+        error = XmlTokenizer::Error::TooDeep;
+        break;
+    case Refusal::TooManyAttributes:
+        error = XmlTokenizer::Error::TooManyAttributes;
+        break;
+    case Refusal::DocumentType:
+        error = XmlTokenizer::Error::DocumentType;
+        break;
+    case Refusal::UnresolvedEntity:
+        error = XmlTokenizer::Error::UnresolvedEntity;
+        break;
+    default:
+        break;
+    }
+    m_tokenizer.raiseError(error, message);
 }
 
 namespace {
@@ -239,48 +218,51 @@ QString declarationData(QStringView version, QStringView encoding, bool standalo
 template<typename Input>
 QDomDocument checkedDocument(const Input &input, SafeXmlReader::Refusal *refusal)
 {
-    // The DOM parser offers no hook for the checks. So the tree is built here from the
-    // checked tokens, as the DOM parser builds it, as long as they are elements, attributes,
-    // the declaration and blanks between elements (which the DOM parser drops). At the first
-    // other token the building stops, the checks go on to the end, and the checked input is
-    // then handed to the DOM parser; both passes are linear in the input.
+    // The DOM parser offers no hook for the checks, so the tree is built here from the checked
+    // tokens as the DOM parser builds it: text of spaces only (by QChar::isSpace, so a lone
+    // no-break space as well) is no node, unless it is a CDATA section.
     SafeXmlReader reader(input);
     QDomDocument built;
-    // Null until the root element starts: a new document has no tree to point into yet.
+    // Null until the first node is made: a new document has no tree to point into yet.
     QDomNode current;
-    bool building = true;
-    while (!reader.atEnd() && !reader.hasError()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (!building)
-            continue;
-        switch (token) {
+    const auto append = [&](const QDomNode &node) {
+        return (current.isNull() ? QDomNode(built) : current).appendChild(node);
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
             if (!reader.documentVersion().isEmpty())
-                built.appendChild(built.createProcessingInstruction(
+                append(built.createProcessingInstruction(
                     QStringLiteral("xml"),
                     declarationData(reader.documentVersion(), reader.documentEncoding(),
                                     reader.isStandaloneDocument())));
             break;
         case QXmlStreamReader::StartElement: {
             QDomElement element = built.createElement(reader.qualifiedName().toString());
-            const QXmlStreamAttributes attributes = reader.attributes();
-            for (const QXmlStreamAttribute &attribute : attributes)
+            for (const XmlAttribute &attribute : reader.attributes())
                 element.setAttribute(attribute.qualifiedName().toString(),
                                      attribute.value().toString());
-            current = (current.isNull() ? QDomNode(built) : current).appendChild(element);
+            current = append(element);
             break;
         }
         case QXmlStreamReader::EndElement:
             current = current.parentNode();
             break;
         case QXmlStreamReader::Characters:
-            building = reader.isWhitespace() && !reader.isCDATA();
+            if (reader.isCDATA())
+                append(built.createCDATASection(reader.text().toString()));
+            else if (!reader.text().trimmed().isEmpty())
+                append(built.createTextNode(reader.text().toString()));
             break;
-        case QXmlStreamReader::EndDocument:
-        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::Comment:
+            append(built.createComment(reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            append(
+                built.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                  reader.processingInstructionData().toString()));
             break;
         default:
-            building = false;
             break;
         }
     }
@@ -288,15 +270,7 @@ QDomDocument checkedDocument(const Input &input, SafeXmlReader::Refusal *refusal
         *refusal = reader.refusal();
     if (reader.hasError())
         return QDomDocument();
-    if (building)
-        return built;
-    QDomDocument document;
-    if (!document.setContent(input)) {
-        if (refusal)
-            *refusal = SafeXmlReader::Refusal::NotWellFormed;
-        return QDomDocument();
-    }
-    return document;
+    return built;
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <QStringView>
 #include <QXmlStreamReader>
 
+#include "XmlTokenizer.h"
+
 // The one way XML from outside (answers of a shop server, requests a shop server receives,
-// and the documents they carry) is read: a QXmlStreamReader that refuses document type
+// and the documents they carry) is read: an XmlTokenizer that refuses document type
 // declarations (and so every entity but the five predefined ones), elements nested deeper
 // than MaxDepth, elements with more than MaxAttributes attributes and inputs larger than
 // MaxSize. Refused input ends the reading at once with an error, so the time spent is linear
@@ -17,10 +19,10 @@
 //     while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) { ... }
 //     if (reader.hasError()) ...
 //
-// Readers that need a tree take document(), which builds a DOM document only from input that
-// passed these checks: from the checked tokens themselves where the input holds only elements,
-// attributes and blanks between them (every document of the protocol), else by handing the
-// checked input to the DOM parser.
+// Bytes are decoded once, as QXmlStreamReader decodes them: UTF-16 and UTF-32 recognised by
+// their byte order mark or their first characters, else the declared encoding (one writing
+// the markup characters as ASCII), else UTF-8. Readers that need a tree take document(),
+// which builds a DOM document from the checked tokens, as the DOM parser builds it.
 class SafeXmlReader final
 {
     Q_DISABLE_COPY_MOVE(SafeXmlReader)
@@ -33,9 +35,9 @@ public:
     // The deepest nesting of elements accepted. The protocol's documents nest three levels
     // at most (a record list, a record, its positions).
     static constexpr int MaxDepth = 64;
-    // The most attributes of one element. The stream reader compares every attribute with
-    // all before it, so one element with hundreds of thousands of attributes would take
-    // minutes; the protocol's elements have 40 at most.
+    // The most attributes of one element. Every attribute is compared with all before it
+    // (the names must differ), which stays cheap up to this many; the protocol's elements
+    // have 40 at most.
     static constexpr int MaxAttributes = 256;
 
     enum class Refusal {
@@ -50,29 +52,42 @@ public:
 
     explicit SafeXmlReader(const QByteArray &bytes);
     explicit SafeXmlReader(const QString &text);
+    // A text the caller keeps unchanged while the reader lives (a value of another reader's
+    // attribute, say): read without a copy.
+    explicit SafeXmlReader(QStringView text);
 
     // The next token; Invalid once the input was refused or is not well-formed.
     QXmlStreamReader::TokenType readNext();
-    bool atEnd() const { return m_reader.atEnd(); }
-    bool hasError() const { return m_refusal != Refusal::None || m_reader.hasError(); }
+    bool atEnd() const { return m_tokenizer.atEnd(); }
+    bool hasError() const { return m_tokenizer.error() != XmlTokenizer::Error::None; }
     Refusal refusal() const;
-    QString errorString() const;
+    QString errorString() const { return m_tokenizer.errorString(); }
 
     // The depth of the element just started or ended: 1 for the root.
-    int depth() const { return m_depth; }
-    QXmlStreamReader::TokenType tokenType() const { return m_reader.tokenType(); }
-    QStringView qualifiedName() const { return m_reader.qualifiedName(); }
-    QXmlStreamAttributes attributes() const { return m_reader.attributes(); }
+    int depth() const { return m_tokenizer.depth(); }
+    QXmlStreamReader::TokenType tokenType() const { return m_tokenizer.tokenType(); }
+    // Names, values and texts are views valid until the next token is read.
+    QStringView qualifiedName() const { return m_tokenizer.qualifiedName(); }
+    const XmlAttributes &attributes() const { return m_tokenizer.attributes(); }
     // The declaration's version, encoding and standalone flag, after StartDocument.
-    QStringView documentVersion() const { return m_reader.documentVersion(); }
-    QStringView documentEncoding() const { return m_reader.documentEncoding(); }
-    bool isStandaloneDocument() const { return m_reader.isStandaloneDocument(); }
-    QStringView text() const { return m_reader.text(); }
+    QStringView documentVersion() const { return m_tokenizer.documentVersion(); }
+    QStringView documentEncoding() const { return m_tokenizer.documentEncoding(); }
+    bool isStandaloneDocument() const { return m_tokenizer.isStandaloneDocument(); }
+    // Characters, or the text of a comment.
+    QStringView text() const { return m_tokenizer.text(); }
+    QStringView processingInstructionTarget() const
+    {
+        return m_tokenizer.processingInstructionTarget();
+    }
+    QStringView processingInstructionData() const
+    {
+        return m_tokenizer.processingInstructionData();
+    }
     // For characters: whether they are blanks only, and whether they come from a CDATA section.
-    bool isWhitespace() const { return m_reader.isWhitespace(); }
-    bool isCDATA() const { return m_reader.isCDATA(); }
+    bool isWhitespace() const { return m_tokenizer.isWhitespace(); }
+    bool isCDATA() const { return m_tokenizer.isCDATA(); }
     // How far the reading got, in characters: where a refused input was given up.
-    qint64 characterOffset() const { return m_reader.characterOffset(); }
+    qint64 characterOffset() const { return m_tokenizer.characterOffset(); }
 
     // Reads the whole input and returns it as a DOM document (namespaces not processed);
     // a null document when the input is refused or not well-formed.
@@ -80,14 +95,13 @@ public:
     static QDomDocument document(const QString &text, Refusal *refusal = nullptr);
 
 private:
-    void start(const QString &text);
+    void start(QStringView text);
     void refuse(Refusal refusal, const QString &message);
 
-    QXmlStreamReader m_reader;
-    Refusal m_refusal = Refusal::None;
-    int m_depth = 0;
-    // The end tag of an element keeps its depth for the caller; the next token leaves it.
-    bool m_leaving = false;
-    // Bytes read as bytes: the declared encoding must write the markup characters as ASCII.
+    XmlTokenizer m_tokenizer;
+    // The decoded input, or the text given; the tokenizer reads views into it.
+    QString m_text;
+    // Bytes decoded from their declared encoding: the declaration read must name it.
     bool m_checkEncoding = false;
+    QString m_decodedAs;
 };

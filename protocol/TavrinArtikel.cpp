@@ -216,6 +216,11 @@ TavrinArtikel TavrinArtikel::fromDocument(const QDomDocument &document)
 
 bool TavrinArtikel::fromXmlText(const QString &text, TavrinArtikel *artikel)
 {
+    return fromXmlText(QStringView(text), artikel);
+}
+
+bool TavrinArtikel::fromXmlText(QStringView text, TavrinArtikel *artikel)
+{
     // The same reading as fromDocument(), straight from the parser's tokens. The whole text
     // is read, so that a text the DOM parser refuses is refused here as well.
     SafeXmlReader reader(text);
@@ -228,17 +233,16 @@ bool TavrinArtikel::fromXmlText(const QString &text, TavrinArtikel *artikel)
             istArtikel = reader.qualifiedName().toString().toLower() == QLatin1String("artikel");
             if (!istArtikel)
                 continue;
-            const QXmlStreamAttributes attributes = reader.attributes();
-            for (const QXmlStreamAttribute &attribute : attributes) {
+            for (const XmlAttribute &attribute : reader.attributes()) {
                 const int feld = feldIndex(attribute.qualifiedName());
                 if (feld >= 0)
                     setFeld(a, feld, attribute.value().toString());
             }
         } else if (reader.depth() == 2 && istArtikel) {
-            const QXmlStreamAttributes attributes = reader.attributes();
+            const XmlAttributes &attributes = reader.attributes();
             kindLesen(a, reader.qualifiedName().toString().toLower(),
                       [&attributes](QStringView name, QStringView fallback) {
-                          for (const QXmlStreamAttribute &attribute : attributes) {
+                          for (const XmlAttribute &attribute : attributes) {
                               if (attribute.qualifiedName() == name)
                                   return attribute.value().toString();
                           }
@@ -375,14 +379,8 @@ QList<TavrinArtikel> artikelAusAntwortText(const QString &text)
         if (token == QXmlStreamReader::StartElement) {
             if (reader.depth() != 2)
                 continue;
-            QString content;
-            const QXmlStreamAttributes attributes = reader.attributes();
-            for (const QXmlStreamAttribute &attribute : attributes) {
-                if (attribute.qualifiedName() == u"content") {
-                    content = attribute.value().toString();
-                    break;
-                }
-            }
+            // A view into the reader's input or buffer, read before the next token.
+            const QStringView content = reader.attributes().value(u"content");
             TavrinArtikel artikel;
             if (TavrinArtikel::fromXmlText(content, &artikel))
                 result.append(std::move(artikel));

@@ -40,6 +40,7 @@ public:
     // not well-formed XML (the article is then untouched). Gives the same article as parsing
     // the text into a DOM document and calling fromDocument(), without building the tree.
     static bool fromXmlText(const QString &text, TavrinArtikel *artikel);
+    static bool fromXmlText(QStringView text, TavrinArtikel *artikel);
     // The article as the document the shop server sends in each entry of its answer.
     QDomDocument toDocument() const;
 

@@ -1,9 +1,9 @@
 #include "TavrinDatensatz.h"
 
 #include "DateTexts.h"
+#include "XmlAttributes.h"
 
 #include <QDomNodeList>
-#include <QXmlStreamAttributes>
 
 namespace {
 
@@ -42,7 +42,7 @@ auto domAttribute(const QDomElement &e)
     return [&e](const QString &name) { return e.attribute(name); };
 }
 
-auto streamAttribute(const QXmlStreamAttributes &attributes)
+auto streamAttribute(const XmlAttributes &attributes)
 {
     return [&attributes](const QString &name) { return attributes.value(name).toString(); };
 }
@@ -114,12 +114,12 @@ void TavrinDatensatz::lesen(const QDomElement &element, int typ)
     }
 }
 
-void TavrinDatensatz::kopfLesen(const QXmlStreamAttributes &attributes)
+void TavrinDatensatz::kopfLesen(const XmlAttributes &attributes)
 {
     kopfAus(streamAttribute(attributes));
 }
 
-TavrinDatensatz::Position TavrinDatensatz::positionLesen(const QXmlStreamAttributes &attributes)
+TavrinDatensatz::Position TavrinDatensatz::positionLesen(const XmlAttributes &attributes)
 {
     return positionAus(streamAttribute(attributes));
 }

@@ -10,7 +10,7 @@
 #include <QList>
 #include <QString>
 
-class QXmlStreamAttributes;
+class XmlAttributes;
 
 // A business document of a customer on the shop server (offer, order, delivery note or
 // invoice) with its positions. The kinds derive from it, add no data and differ only in their
@@ -72,8 +72,8 @@ public:
     // Reading from a stream parser, for readers that build no DOM tree: the header fields
     // from the attributes of a record element (every header field is set), and one position
     // from the attributes of a "position" element. The values are read as from an element.
-    void kopfLesen(const QXmlStreamAttributes &attributes);
-    static Position positionLesen(const QXmlStreamAttributes &attributes);
+    void kopfLesen(const XmlAttributes &attributes);
+    static Position positionLesen(const XmlAttributes &attributes);
 
     int id() const { return m_id; }
     QString belegnummer() const { return m_belegnummer; }

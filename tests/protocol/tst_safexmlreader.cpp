@@ -1,5 +1,6 @@
 #include "SafeXmlReader.h"
 
+#include <QStringConverter>
 #include <QTest>
 
 namespace {
@@ -37,6 +38,72 @@ QByteArray utf16(const QByteArray &text)
     return QByteArray(reinterpret_cast<const char *>(decoded.utf16()), decoded.size() * 2);
 }
 
+QByteArray encoded(QStringConverter::Encoding encoding, const QByteArray &utf8)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+// The tokens of a reader, one line each, with everything the callers look at; adjacent
+// characters outside CDATA sections joined, as the stream reader may hand text over in pieces.
+template<typename Reader>
+QStringList tokens(Reader &reader)
+{
+    QStringList lines;
+    QString text;
+    bool inText = false;
+    bool blank = true;
+    const auto endText = [&] {
+        if (inText)
+            lines.append(QStringLiteral("text [%1] %2").arg(text).arg(blank));
+        inText = false;
+        blank = true;
+        text.clear();
+    };
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Characters && !reader.isCDATA()) {
+            inText = true;
+            blank = blank && reader.isWhitespace();
+            text += reader.text();
+            continue;
+        }
+        endText();
+        QString line = QString::number(int(token));
+        switch (token) {
+        case QXmlStreamReader::StartDocument:
+            line += QStringLiteral(" %1 %2 %3")
+                        .arg(reader.documentVersion(), reader.documentEncoding())
+                        .arg(reader.isStandaloneDocument());
+            break;
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::EndElement:
+            line += u' ';
+            line += reader.qualifiedName();
+            for (const auto &attribute : reader.attributes())
+                line +=
+                    QStringLiteral(" %1=[%2]").arg(attribute.qualifiedName(), attribute.value());
+            break;
+        case QXmlStreamReader::Characters:
+            line += QStringLiteral(" cdata [%1] %2").arg(reader.text()).arg(reader.isWhitespace());
+            break;
+        case QXmlStreamReader::Comment:
+            line += QStringLiteral(" [%1]").arg(reader.text());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            line +=
+                QStringLiteral(" %1 [%2]")
+                    .arg(reader.processingInstructionTarget(), reader.processingInstructionData());
+            break;
+        default:
+            break;
+        }
+        lines.append(line);
+    }
+    endText();
+    return lines;
+}
+
 } // namespace
 
 class TestSafeXmlReader : public QObject
@@ -50,6 +117,10 @@ private slots:
     void inputLargerThanTheLimitIsNotRead();
     void treeAsTheDomParserBuildsIt_data();
     void treeAsTheDomParserBuildsIt();
+    void sameAsTheStreamReader_data();
+    void sameAsTheStreamReader();
+    void encodings_data();
+    void encodings();
 };
 
 void TestSafeXmlReader::refusals_data()
@@ -88,7 +159,9 @@ void TestSafeXmlReader::refusals_data()
     QTest::addRow("entity expansion bomb") << entityBomb() << R::DocumentType;
     QTest::addRow("document type after the root started")
         << QByteArray("<artikel id=\"5\"><!DOCTYPE x></artikel>") << R::DocumentType;
-    QTest::addRow("undeclared entity") << QByteArray("<t a=\"&pw;\"/>") << R::NotWellFormed;
+    QTest::addRow("undeclared entity in a value")
+        << QByteArray("<t a=\"&pw;\"/>") << R::UnresolvedEntity;
+    QTest::addRow("undeclared entity in text") << QByteArray("<t>&pw;</t>") << R::UnresolvedEntity;
     QTest::addRow("not well-formed") << QByteArray("<t><u></t>") << R::NotWellFormed;
     QTest::addRow("processing instruction") << QByteArray("<?pelko-1.x data?><t/>") << R::None;
     QTest::addRow("processing instruction with an invalid name")
@@ -169,6 +242,11 @@ void TestSafeXmlReader::treeAsTheDomParserBuildsIt_data()
     QTest::addRow("blank CDATA section") << QByteArray("<a><![CDATA[ ]]></a>");
     QTest::addRow("comment after elements") << QByteArray("<a><b/><!-- c --></a>");
     QTest::addRow("processing instruction") << QByteArray("<?pelko data?><a/>");
+    QTest::addRow("every kind of node")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!-- before -->\n<?pi data?>\n<a x=\"1&#9;2\">\r\n"
+                      " t&amp;xt &#x20; <b/><![CDATA[ <c> ]]><![CDATA[]]><!--in--><?q?>\n"
+                      "<c>\xc3\xa4&#x10000;</c> <d>&#32;</d><e> \t</e><f>\xc2\xa0</f></a>\n<!-- "
+                      "after --><?r s?>\n");
 }
 
 void TestSafeXmlReader::treeAsTheDomParserBuildsIt()
@@ -182,6 +260,146 @@ void TestSafeXmlReader::treeAsTheDomParserBuildsIt()
     QDomDocument expectedFromText;
     QVERIFY(expectedFromText.setContent(text));
     QCOMPARE(SafeXmlReader::document(text).toString(1), expectedFromText.toString(1));
+}
+
+void TestSafeXmlReader::sameAsTheStreamReader_data()
+{
+    QTest::addColumn<QByteArray>("input");
+
+    // Well-formed.
+    QTest::addRow("declaration, all pseudo-attributes")
+        << QByteArray("<?xml version = '1.0'  encoding=\"utf-8\" standalone='no' ?><t/>");
+    QTest::addRow("references in text and values")
+        << QByteArray("<t a=\"&lt;&#60;&#x3c;&#0000065;\" b='&quot;\"'>&amp;&apos;&#xD;</t>");
+    QTest::addRow("line ends in text, values, comments, sections and instructions") << QByteArray(
+        "<t a=\"1\r\n2\r3\t4\n\">x\r\ny\rz\r<!--\r\n--><![CDATA[\r\r\n]]><?p \r\n?></t>");
+    QTest::addRow("several escaped values in one tag")
+        << "<t a=\"" + QByteArray("&amp;").repeated(300) + "\" b=\"plain\" c=\"" +
+               QByteArray("x&lt;").repeated(500) + "\" d=\"&#x10FFFF;\"/>";
+    QTest::addRow("blank text and blank references")
+        << QByteArray("<t> \n\t<u/>&#32;<u/> &#x20; </t>");
+    QTest::addRow("names by the name rules")
+        << QByteArray("<_a.b-c:d \xc3\xa0\xc2\xb7=\"1\" x:y=\"\"><\xe4\xb8\xad/></_a.b-c:d>");
+    QTest::addRow("brackets in text") << QByteArray("<t>]] ] ]]]</t>");
+    QTest::addRow("comments and instructions outside the root")
+        << QByteArray("<!--a-b-->\n<?x-y  z?w ?><t/><?p?>\n<!---->");
+    QTest::addRow("blanks in tags") << QByteArray("<t\n a\t=\r\n'1'  ></t\n>");
+    QTest::addRow("empty text of the root element") << QByteArray("<t></t>");
+    QTest::addRow("names as long as allowed")
+        << "<" + QByteArray(4096, 'a') + " " + QByteArray(4096, 'b') + "=\"1\"/>";
+    // Malformed.
+    QTest::addRow("no root") << QByteArray("<!-- only -->");
+    QTest::addRow("two roots") << QByteArray("<a/><b/>");
+    QTest::addRow("text after the root") << QByteArray("<a/>x");
+    QTest::addRow("text before the root") << QByteArray("x<a/>");
+    QTest::addRow("unclosed root") << QByteArray("<a><b/>");
+    QTest::addRow("tags crossed") << QByteArray("<a><b></a></b>");
+    QTest::addRow("declaration not at the start") << QByteArray(" <?xml version=\"1.0\"?><a/>");
+    QTest::addRow("declaration inside") << QByteArray("<a><?XmL version=\"1.0\"?></a>");
+    QTest::addRow("version other than 1.0") << QByteArray("<?xml version=\"1.1\"?><a/>");
+    QTest::addRow("standalone before encoding")
+        << QByteArray("<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><a/>");
+    QTest::addRow("invalid encoding name")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"8x\"?><a/>");
+    QTest::addRow("duplicate attribute") << QByteArray("<a b=\"1\" c=\"2\" b=\"3\"/>");
+    QTest::addRow("attributes without blank") << QByteArray("<a b=\"1\"c=\"2\"/>");
+    QTest::addRow("unquoted value") << QByteArray("<a b=1/>");
+    QTest::addRow("less-than in a value") << QByteArray("<a b=\"<\"/>");
+    QTest::addRow("end of tags in text") << QByteArray("<a>x]]>y</a>");
+    QTest::addRow("double hyphen in a comment") << QByteArray("<a><!-- x -- y --></a>");
+    QTest::addRow("comment ending in three hyphens") << QByteArray("<a><!-- x ---></a>");
+    QTest::addRow("CDATA section outside the root") << QByteArray("<![CDATA[x]]><a/>");
+    QTest::addRow("control character in text") << QByteArray("<a>\x01</a>");
+    QTest::addRow("control character in a value") << QByteArray("<a b=\"\x1f\"/>");
+    QTest::addRow("noncharacter U+FFFE") << QByteArray("<a>\xef\xbf\xbe</a>");
+    QTest::addRow("reference to NUL") << QByteArray("<a>&#0;</a>");
+    QTest::addRow("reference to a surrogate") << QByteArray("<a>&#xD800;</a>");
+    QTest::addRow("reference beyond Unicode") << QByteArray("<a>&#x110000;</a>");
+    QTest::addRow("reference with capital X") << QByteArray("<a>&#X41;</a>");
+    QTest::addRow("reference without semicolon") << QByteArray("<a>&amp</a>");
+    QTest::addRow("name starting with a digit") << QByteArray("<1a/>");
+    QTest::addRow("name starting with a colon") << QByteArray("<:a/>");
+    QTest::addRow("name ending with a colon") << QByteArray("<a: b=\"1\"/>");
+    QTest::addRow("name with two colons") << QByteArray("<a:b:c/>");
+    QTest::addRow("name with a sign") << QByteArray("<a\xc3\x97b/>");
+    QTest::addRow("blank before the slash") << QByteArray("<a/ >");
+    QTest::addRow("element name too long") << "<" + QByteArray(4097, 'a') + "/>";
+    QTest::addRow("attribute name too long") << "<a " + QByteArray(4097, 'b') + "=\"1\"/>";
+    QTest::addRow("truncated in a value") << QByteArray("<a b=\"1");
+    QTest::addRow("truncated in a comment") << QByteArray("<a><!-- x");
+    QTest::addRow("empty") << QByteArray();
+    QTest::addRow("colon in an instruction target") << QByteArray("<?a:b c?><t/>");
+    QTest::addRow("second byte order mark") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf<a/>");
+}
+
+void TestSafeXmlReader::sameAsTheStreamReader()
+{
+    QFETCH(QByteArray, input);
+
+    QXmlStreamReader theirs;
+    theirs.setNamespaceProcessing(false);
+    theirs.addData(input);
+    const QStringList expected = tokens(theirs);
+    SafeXmlReader ours(input);
+    const QStringList read = tokens(ours);
+    QCOMPARE(ours.hasError(), theirs.hasError());
+    if (!theirs.hasError())
+        QCOMPARE(read, expected);
+}
+
+void TestSafeXmlReader::encodings_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("value");
+
+    // The value of the root's attribute "a", or a null string for a refused input.
+    const QString gruesse = QStringLiteral("Grüße €");
+    const QByteArray plain = "<t a=\"Grüße €\"/>";
+    QTest::addRow("UTF-8") << plain << gruesse;
+    QTest::addRow("UTF-8 with byte order mark") << "\xef\xbb\xbf" + plain << gruesse;
+    QTest::addRow("UTF-8 declared")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + plain << gruesse;
+    QTest::addRow("UTF-16 LE") << encoded(QStringConverter::Utf16LE, plain) << gruesse;
+    QTest::addRow("UTF-16 BE") << encoded(QStringConverter::Utf16BE, plain) << gruesse;
+    QTest::addRow("UTF-32 LE") << encoded(QStringConverter::Utf32LE, plain) << gruesse;
+    QTest::addRow("UTF-16 without byte order mark") << utf16(plain) << gruesse;
+    QTest::addRow("ISO-8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                              "<t a=\"Gr\xfc\xdf"
+                                              "e \xa4\"/>")
+                                << QStringLiteral("Grüße ¤");
+    QTest::addRow("windows-1252") << QByteArray("<?xml version='1.0' encoding='windows-1252'?>"
+                                                "<t a=\"Gr\xfc\xdf"
+                                                "e \x80\"/>")
+                                  << gruesse;
+    QTest::addRow("ISO-8859-15") << QByteArray("<?xml version='1.0' encoding='ISO-8859-15'?>"
+                                               "<t a=\"Gr\xfc\xdf"
+                                               "e \xa4\"/>")
+                                 << gruesse;
+    QTest::addRow("US-ASCII") << QByteArray("<?xml version='1.0' encoding='US-ASCII'?>"
+                                            "<t a=\"Gr&#xfc;&#223;e &#x20ac;\"/>")
+                              << gruesse;
+    QTest::addRow("invalid UTF-8") << QByteArray("<t a=\"\xc3\x28\"/>") << QString();
+    QTest::addRow("UTF-8 surrogate") << QByteArray("<t a=\"\xed\xa0\x80\"/>") << QString();
+    QTest::addRow("UTF-16 declared for UTF-8 bytes")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?><t a=\"x\"/>") << QString();
+    QTest::addRow("unknown encoding")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"x-pelko\"?><t a=\"x\"/>") << QString();
+}
+
+void TestSafeXmlReader::encodings()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, value);
+
+    SafeXmlReader reader(input);
+    QString read;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            read = reader.attributes().value(u"a").toString();
+    }
+    QCOMPARE(reader.hasError(), value.isNull());
+    if (!value.isNull())
+        QCOMPARE(read, value);
 }
 
 QTEST_GUILESS_MAIN(TestSafeXmlReader)
