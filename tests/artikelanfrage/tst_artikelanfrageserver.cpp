@@ -428,6 +428,9 @@ void TestArtikelAnfrageServer::articleWithoutPricesIsAskedForAgainAndLaterSearch
     });
     const TavrinArtikel *danach = finde(schlicht);
     QVERIFY(ohne && danach);
+    // The server logs a request after it has answered it, so the line of this first request
+    // may come in only while the next one runs: the lines are counted from here.
+    const int vorher = int(m_server.logLines().size());
     {
         DialogAnswerer noBox;
         QVERIFY(!einzeln(Suchtyp::Exaktsuche, ohne->artikelnummer()).value(0).kalkuliert());
@@ -438,7 +441,6 @@ void TestArtikelAnfrageServer::articleWithoutPricesIsAskedForAgainAndLaterSearch
     q.hinzufuegen(1, Suchtyp::Exaktsuche);
     q.setSuchmuster(1, danach->artikelnummer());
     q.setMenge(1, Menge(3, Menge::Stueck));
-    const int vorher = int(m_server.logLines().size());
     DialogAnswerer noBox;
     m_w->anfrageAusfuehren(q);
     QVERIFY(noBox.allAnswered());
@@ -447,7 +449,8 @@ void TestArtikelAnfrageServer::articleWithoutPricesIsAskedForAgainAndLaterSearch
     QCOMPARE(m_t->mengeValue(0, W::SpMenge), Menge(3, Menge::Stueck));
     QCOMPARE(m_t->integerValue(1, W::SpArtikelId), ohne->id());
     QCOMPARE(m_t->preisValue(1, W::SpEinzelpreis), ohne->nettoPreis(ohne->verkaufseinheit()));
-    QTRY_COMPARE(m_server.logLines().size() - vorher, 2);
+    // The first request, then the query and the article asked for again.
+    QTRY_COMPARE(m_server.logLines().size() - vorher, 3);
 }
 
 void TestArtikelAnfrageServer::nothingFoundOpensTheManualArticleDialog_data()
