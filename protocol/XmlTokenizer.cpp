@@ -653,22 +653,26 @@ QXmlStreamReader::TokenType XmlTokenizer::characters()
     return QXmlStreamReader::Characters;
 }
 
-QXmlStreamReader::TokenType XmlTokenizer::comment()
+template<unsigned char Plain>
+bool XmlTokenizer::textUpTo(QLatin1StringView end, bool doubleMarkRefused)
 {
-    m_pos += 4;
+    const char16_t mark = char16_t(end.front().unicode());
     const char16_t *start = m_pos;
     const char16_t *run = start;
     bool buffered = false;
     for (;;) {
-        m_pos = skipPlain<CommentPlain>(m_pos, m_end);
-        if (m_pos >= m_end)
-            return notWellFormed(QStringLiteral("Premature end of document."));
+        m_pos = skipPlain<Plain>(m_pos, m_end);
+        if (m_pos >= m_end) {
+            notWellFormed(QStringLiteral("Premature end of document."));
+            return false;
+        }
         const char16_t c = *m_pos;
-        if (c == u'-') {
-            if (m_end - m_pos >= 2 && m_pos[1] == u'-') {
-                if (m_end - m_pos >= 3 && m_pos[2] == u'>')
-                    break;
-                return notWellFormed(QStringLiteral("'--' not allowed in a comment."));
+        if (c == mark) {
+            if (lookingAt(end))
+                break;
+            if (doubleMarkRefused && m_end - m_pos >= 2 && m_pos[1] == mark) {
+                notWellFormed(QStringLiteral("'--' not allowed in a comment."));
+                return false;
             }
             ++m_pos;
         } else if (c == u'\r') {
@@ -679,7 +683,7 @@ QXmlStreamReader::TokenType XmlTokenizer::comment()
                 ++m_pos;
             run = ++m_pos;
         } else if (!validCharacter()) {
-            return QXmlStreamReader::Invalid;
+            return false;
         }
     }
     if (buffered) {
@@ -688,43 +692,23 @@ QXmlStreamReader::TokenType XmlTokenizer::comment()
     } else {
         m_text = QStringView(start, m_pos);
     }
-    m_pos += 3;
+    m_pos += end.size();
+    return true;
+}
+
+QXmlStreamReader::TokenType XmlTokenizer::comment()
+{
+    m_pos += 4;
+    if (!textUpTo<CommentPlain>(QLatin1StringView("-->"), true))
+        return QXmlStreamReader::Invalid;
     return QXmlStreamReader::Comment;
 }
 
 QXmlStreamReader::TokenType XmlTokenizer::cdataSection()
 {
     m_pos += 9;
-    const char16_t *start = m_pos;
-    const char16_t *run = start;
-    bool buffered = false;
-    for (;;) {
-        m_pos = skipPlain<CdataPlain>(m_pos, m_end);
-        if (m_pos >= m_end)
-            return notWellFormed(QStringLiteral("Premature end of document."));
-        const char16_t c = *m_pos;
-        if (c == u']') {
-            if (m_end - m_pos >= 3 && m_pos[1] == u']' && m_pos[2] == u'>')
-                break;
-            ++m_pos;
-        } else if (c == u'\r') {
-            m_buffer.append(QStringView(run, m_pos));
-            m_buffer.append(u'\n');
-            buffered = true;
-            if (m_end - m_pos >= 2 && m_pos[1] == u'\n')
-                ++m_pos;
-            run = ++m_pos;
-        } else if (!validCharacter()) {
-            return QXmlStreamReader::Invalid;
-        }
-    }
-    if (buffered) {
-        m_buffer.append(QStringView(run, m_pos));
-        m_text = m_buffer;
-    } else {
-        m_text = QStringView(start, m_pos);
-    }
-    m_pos += 3;
+    if (!textUpTo<CdataPlain>(QLatin1StringView("]]>"), false))
+        return QXmlStreamReader::Invalid;
     // A section counts as text even where it is blank.
     m_cdata = true;
     return QXmlStreamReader::Characters;
@@ -750,35 +734,7 @@ QXmlStreamReader::TokenType XmlTokenizer::processingInstruction()
     if (!skipBlanks())
         return notWellFormed(m_pos >= m_end ? QStringLiteral("Premature end of document.")
                                             : QStringLiteral("Expected '?>'."));
-    const char16_t *start = m_pos;
-    const char16_t *run = start;
-    bool buffered = false;
-    for (;;) {
-        m_pos = skipPlain<PiPlain>(m_pos, m_end);
-        if (m_pos >= m_end)
-            return notWellFormed(QStringLiteral("Premature end of document."));
-        const char16_t c = *m_pos;
-        if (c == u'?') {
-            if (m_end - m_pos >= 2 && m_pos[1] == u'>')
-                break;
-            ++m_pos;
-        } else if (c == u'\r') {
-            m_buffer.append(QStringView(run, m_pos));
-            m_buffer.append(u'\n');
-            buffered = true;
-            if (m_end - m_pos >= 2 && m_pos[1] == u'\n')
-                ++m_pos;
-            run = ++m_pos;
-        } else if (!validCharacter()) {
-            return QXmlStreamReader::Invalid;
-        }
-    }
-    if (buffered) {
-        m_buffer.append(QStringView(run, m_pos));
-        m_text = m_buffer;
-    } else {
-        m_text = QStringView(start, m_pos);
-    }
-    m_pos += 2;
+    if (!textUpTo<PiPlain>(QLatin1StringView("?>"), false))
+        return QXmlStreamReader::Invalid;
     return QXmlStreamReader::ProcessingInstruction;
 }

@@ -79,6 +79,11 @@ private:
     QXmlStreamReader::TokenType startTag();
     QXmlStreamReader::TokenType endTag();
     QXmlStreamReader::TokenType comment();
+    // Reads the characters from here up to the end mark into m_text (line ends read as in
+    // text) and steps past the mark; false when the input is refused. In a comment the first
+    // character of the mark may not come twice but in the mark itself.
+    template<unsigned char Plain>
+    bool textUpTo(QLatin1StringView end, bool doubleMarkRefused);
     QXmlStreamReader::TokenType cdataSection();
     QXmlStreamReader::TokenType processingInstruction();
     QXmlStreamReader::TokenType characters();
