@@ -321,7 +321,8 @@ void TestSafeXmlReader::sameAsTheStreamReader_data()
     QTest::addRow("name starting with a colon") << QByteArray("<:a/>");
     QTest::addRow("name ending with a colon") << QByteArray("<a: b=\"1\"/>");
     QTest::addRow("name with two colons") << QByteArray("<a:b:c/>");
-    QTest::addRow("name with a sign") << QByteArray("<a\xc3\x97" "b/>");
+    QTest::addRow("name with a sign") << QByteArray("<a\xc3\x97"
+                                                    "b/>");
     QTest::addRow("blank before the slash") << QByteArray("<a/ >");
     QTest::addRow("element name too long") << "<" + QByteArray(4097, 'a') + "/>";
     QTest::addRow("attribute name too long") << "<a " + QByteArray(4097, 'b') + "=\"1\"/>";
