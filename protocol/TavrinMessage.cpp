@@ -28,54 +28,6 @@ QDomElement acceptedRoot(const QDomDocument &document)
     return root;
 }
 
-// Appends an attribute value as the DOM writer escapes it: "<", "&" and quotes always, ">"
-// after "]]", tabs and line ends as character references. Runs without any of these are
-// copied whole.
-void appendEscapedAttributeValue(QString &result, QStringView value)
-{
-    const char16_t *const begin = value.utf16();
-    const char16_t *const end = begin + value.size();
-    const char16_t *run = begin;
-    for (const char16_t *p = begin; p != end; ++p) {
-        const char16_t c = *p;
-        if (c > u'>')
-            continue;
-        QLatin1StringView escape;
-        switch (c) {
-        case u'<':
-            escape = QLatin1StringView("&lt;");
-            break;
-        case u'"':
-            escape = QLatin1StringView("&quot;");
-            break;
-        case u'&':
-            escape = QLatin1StringView("&amp;");
-            break;
-        case u'>':
-            if (p - begin >= 2 && p[-1] == u']' && p[-2] == u']')
-                escape = QLatin1StringView("&gt;");
-            break;
-        case 0x9:
-            escape = QLatin1StringView("&#x9;");
-            break;
-        case 0xA:
-            escape = QLatin1StringView("&#xa;");
-            break;
-        case 0xD:
-            escape = QLatin1StringView("&#xd;");
-            break;
-        default:
-            break;
-        }
-        if (escape.isEmpty())
-            continue;
-        result.append(QStringView(run, p));
-        result.append(escape);
-        run = p + 1;
-    }
-    result.append(QStringView(run, end));
-}
-
 QString escapedAttributeValue(const QString &value)
 {
     QString result;
@@ -157,6 +109,52 @@ void declareUtf8(QDomDocument &document)
 }
 
 } // namespace
+
+// Runs without any character to escape are copied whole.
+void appendEscapedAttributeValue(QString &result, QStringView value)
+{
+    const char16_t *const begin = value.utf16();
+    const char16_t *const end = begin + value.size();
+    const char16_t *run = begin;
+    for (const char16_t *p = begin; p != end; ++p) {
+        const char16_t c = *p;
+        if (c > u'>')
+            continue;
+        QLatin1StringView escape;
+        switch (c) {
+        case u'<':
+            escape = QLatin1StringView("&lt;");
+            break;
+        case u'"':
+            escape = QLatin1StringView("&quot;");
+            break;
+        case u'&':
+            escape = QLatin1StringView("&amp;");
+            break;
+        case u'>':
+            if (p - begin >= 2 && p[-1] == u']' && p[-2] == u']')
+                escape = QLatin1StringView("&gt;");
+            break;
+        case 0x9:
+            escape = QLatin1StringView("&#x9;");
+            break;
+        case 0xA:
+            escape = QLatin1StringView("&#xa;");
+            break;
+        case 0xD:
+            escape = QLatin1StringView("&#xd;");
+            break;
+        default:
+            break;
+        }
+        if (escape.isEmpty())
+            continue;
+        result.append(QStringView(run, p));
+        result.append(escape);
+        run = p + 1;
+    }
+    result.append(QStringView(run, end));
+}
 
 QDomDocument createXmlDocument(const QString &rootName)
 {

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QStringView>
 
 // The request types of the shop protocol; the code selects the request name that is sent
 // as the HTTP path.
@@ -34,6 +35,10 @@ enum class TavrinClientType {
 // for a non-empty name, has a root element of that name. Every document of the protocol is
 // made with it.
 QDomDocument createXmlDocument(const QString &rootName);
+
+// Appends the text escaped for an attribute value as the DOM writer escapes it: "<", "&"
+// and double quotes always, ">" after "]]", tabs and line ends as character references.
+void appendEscapedAttributeValue(QString &out, QStringView text);
 
 // The request name (HTTP path) of a request type; empty for the update check and for
 // unknown codes.

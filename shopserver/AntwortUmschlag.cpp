@@ -1,47 +1,8 @@
 #include "AntwortUmschlag.h"
 
-namespace AntwortUmschlag {
+#include "TavrinMessage.h"
 
-void escapeAttribute(QString &out, QStringView text)
-{
-    out.reserve(out.size() + text.size() + text.size() / 8);
-    // Runs of characters that need no escaping are appended whole.
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QLatin1StringView reference;
-        switch (text[i].unicode()) {
-        case '&':
-            reference = QLatin1StringView("&amp;");
-            break;
-        case '<':
-            reference = QLatin1StringView("&lt;");
-            break;
-        case '"':
-            reference = QLatin1StringView("&quot;");
-            break;
-        case '>':
-            if (i < 2 || text[i - 1] != u']' || text[i - 2] != u']')
-                continue;
-            reference = QLatin1StringView("&gt;");
-            break;
-        case '\n':
-            reference = QLatin1StringView("&#xa;");
-            break;
-        case '\r':
-            reference = QLatin1StringView("&#xd;");
-            break;
-        case '\t':
-            reference = QLatin1StringView("&#x9;");
-            break;
-        default:
-            continue;
-        }
-        out.append(text.sliced(run, i - run));
-        out.append(reference);
-        run = i + 1;
-    }
-    out.append(text.sliced(run));
-}
+namespace AntwortUmschlag {
 
 QByteArray schreiben(const QString &pelkoVersion, const QString &errorMessage,
                      QStringView escapedContent)
@@ -52,11 +13,11 @@ QByteArray schreiben(const QString &pelkoVersion, const QString &errorMessage,
                               "<tavrin type=\"response\" version=\"5.1\"");
     if (!errorMessage.isNull()) {
         text += QLatin1StringView(" errormessage=\"");
-        escapeAttribute(text, errorMessage);
+        appendEscapedAttributeValue(text, errorMessage);
         text += QLatin1Char('"');
     }
     text += QLatin1StringView(" shopversion=\"1.1\" pelkoversion=\"");
-    escapeAttribute(text, pelkoVersion);
+    appendEscapedAttributeValue(text, pelkoVersion);
     text += QLatin1StringView("\">\n <content value=\"");
     text += escapedContent;
     text += QLatin1StringView("\"/>\n</tavrin>\n");
@@ -67,7 +28,7 @@ QString dokumentWert(const QDomDocument &content)
 {
     QString value;
     if (!content.isNull())
-        escapeAttribute(value, content.toString(1));
+        appendEscapedAttributeValue(value, content.toString(1));
     return value;
 }
 

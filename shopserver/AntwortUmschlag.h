@@ -11,10 +11,6 @@
 // document for each of them cost more than answering small requests.
 namespace AntwortUmschlag {
 
-// Appends the text escaped for an attribute value as the DOM writer escapes it: "<", "&"
-// and double quotes always, ">" after "]]", tabs and line ends as character references.
-void escapeAttribute(QString &out, QStringView text);
-
 // The envelope naming the client version; with an "errormessage" attribute when the
 // message is not null. The content's value is given already escaped for its attribute.
 QByteArray schreiben(const QString &pelkoVersion, const QString &errorMessage,
