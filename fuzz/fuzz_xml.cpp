@@ -7,8 +7,9 @@
 // - names the stream reader lets through against the name rules: it does not check the
 //   names of attributes ("<t a`b='1'/>") and the targets of processing instructions
 //   ("<?a`b?>"), and control characters in names (even NUL) pass.
-// Accepted on purpose where the stream reader refuses: names with letters the fifth edition
-// of XML 1.0 allows and the stream reader's older character tables do not know.
+// Accepted on purpose where the stream reader refuses: names (of elements, attributes and
+// processing instructions) with characters the fifth edition of XML 1.0 allows and the stream
+// reader's older character tables do not know.
 #include "FuzzCheck.h"
 #include "SafeXmlReader.h"
 
@@ -183,9 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (theirs.hasError()) {
         // The stream reader checks names against the character tables of XML 1.0 before its
-        // fifth edition, which leave out letters added to Unicode since (U+2E67, say).
-        if (!ours.hasError() && theirs.errorString() == QLatin1String("Invalid XML name.") &&
-            hasNameBeyondAscii(bytes))
+        // fifth edition, which leave out letters added to Unicode since (U+2E67, say) and
+        // characters the fifth edition allows in names (U+FEFF as the target of a processing
+        // instruction, say).
+        const QString error = theirs.errorString();
+        const bool nameRefused =
+            error == QLatin1String("Invalid XML name.") ||
+            error.endsWith(QLatin1String(" is an invalid processing instruction name."));
+        if (!ours.hasError() && nameRefused && hasNameBeyondAscii(bytes))
             return 0;
         fuzzCheck(ours.hasError(), "what the stream reader refuses is refused",
                   input + QLatin1Char('\n') + theirs.errorString());

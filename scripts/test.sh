@@ -37,7 +37,7 @@ fi
 # They come from the release build in build/, not from the instrumented one.
 ./scripts/package-check.sh || status=1
 
-# Every reader of outside input is fuzzed for a minute (11 targets: about 11 minutes plus the
+# Every reader of outside input is fuzzed for a minute (13 targets: about 13 minutes plus the
 # clang build); PELKO_FUZZ_SECONDS changes the time per target, 0 skips the fuzzing.
 fuzz_seconds="${PELKO_FUZZ_SECONDS:-60}"
 if [ "$fuzz_seconds" -gt 0 ]; then
