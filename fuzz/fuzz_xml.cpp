@@ -6,7 +6,8 @@
 //   write markup as ASCII;
 // - names the stream reader lets through against the name rules: it does not check the
 //   names of attributes ("<t a`b='1'/>") and the targets of processing instructions
-//   ("<?a`b?>"), and control characters in names (even NUL) pass.
+//   ("<?a`b?>"), and control characters in names (even NUL) pass;
+// - NUL characters, which the stream reader drops from texts.
 // Accepted on purpose where the stream reader refuses: names (of elements, attributes and
 // processing instructions) with characters the fifth edition of XML 1.0 allows and the stream
 // reader's older character tables do not know.
@@ -110,6 +111,16 @@ bool holdsInvalidCharacter(const QStringList &lines)
     return false;
 }
 
+// Whether the input, decoded, holds a NUL character: the stream reader drops those from
+// texts without a word.
+bool holdsNul(const QByteArray &bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    const QString text = decoder.decode(bytes);
+    return text.contains(QChar(u'\0'));
+}
+
 // Whether any name of the document holds a character beyond ASCII.
 bool hasNameBeyondAscii(const QByteArray &bytes)
 {
@@ -199,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (ours.hasError()) {
         fuzzCheck(refusedOnPurpose(ours) || holdsInvalidCharacter(theirTokens) ||
-                      hasInvalidName(bytes),
+                      hasInvalidName(bytes) || holdsNul(bytes),
                   "what the stream reader accepts is accepted",
                   input + QLatin1Char('\n') + ours.errorString());
         return 0;
