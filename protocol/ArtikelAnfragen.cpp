@@ -148,6 +148,42 @@ QDomDocument ArtikelAnfragen::toDocument() const
     return document;
 }
 
+QString ArtikelAnfragen::toText() const
+{
+    static constexpr QStringView Deklaration =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    QString text;
+    text.reserve(Deklaration.size() + 40 + m_suchen.size() * 240);
+    text += Deklaration;
+    if (m_suchen.isEmpty()) {
+        text += u"<artikelanfragen/>\n";
+        return text;
+    }
+    text += u"<artikelanfragen>\n";
+    const auto attribut = [&text](QStringView name, QStringView wert) {
+        text += u' ';
+        text += name;
+        text += u"=\"";
+        appendEscapedAttributeValue(text, wert);
+        text += u'"';
+    };
+    for (const Suche &s : m_suchen) {
+        text += u" <artikelanfrage";
+        attribut(u"id", QString::number(s.id));
+        attribut(u"suchmuster", s.suchmuster);
+        attribut(u"suchtyp", Suchtyp::text(s.suchtyp));
+        attribut(u"barcode", s.barcode);
+        attribut(u"lieferantnummer", s.lieferantnummer);
+        attribut(u"hersteller", s.hersteller);
+        attribut(u"einspeiserid", QString::number(s.einspeiserid));
+        attribut(u"menge", s.menge.toHundredths());
+        attribut(u"artikelid", QString::number(s.artikelid));
+        text += u"/>\n";
+    }
+    text += u"</artikelanfragen>\n";
+    return text;
+}
+
 ArtikelAnfragen ArtikelAnfragen::fromDocument(const QDomDocument &document)
 {
     ArtikelAnfragen result;

@@ -42,6 +42,9 @@ public:
 
     // The request document: root "artikelanfragen", one "artikelanfrage" per search.
     QDomDocument toDocument() const;
+    // The request document as text, as the DOM writer writes toDocument() with one blank of
+    // indentation, the attributes in a fixed order; written without building the document.
+    QString toText() const;
     // Reads a request document as toDocument() writes it (the shop server's side). Elements
     // other than "artikelanfrage" and searches whose id repeats an earlier one are skipped.
     static ArtikelAnfragen fromDocument(const QDomDocument &document);

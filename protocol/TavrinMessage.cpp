@@ -400,6 +400,16 @@ void TavrinMessage::setContent(const QDomDocument &document)
     first.setAttribute(ValueAttribute, document.toString(Indentation));
 }
 
+void TavrinMessage::setContentText(const QString &text)
+{
+    if (m_root.isNull())
+        return;
+    QDomElement first = m_root.firstChildElement();
+    if (first.isNull())
+        return;
+    first.setAttribute(ValueAttribute, text);
+}
+
 QDomDocument TavrinMessage::content() const
 {
     return SafeXmlReader::document(contentText());

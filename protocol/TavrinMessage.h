@@ -110,6 +110,8 @@ public:
 
     // Stores the inner document, serialised, in the first child element of the root.
     void setContent(const QDomDocument &document);
+    // Stores an inner document that is already serialised.
+    void setContentText(const QString &text);
     // The inner document, read through SafeXmlReader; empty when the first child of the root
     // is not "content" or its value is no XML or is refused.
     QDomDocument content() const;

@@ -554,6 +554,27 @@ bool XmlTokenizer::reference()
         }
         return true;
     }
+    // The predefined entities, spelt out, without reading a name first.
+    const qsizetype left = m_end - p;
+    char16_t known = 0;
+    qsizetype length = 0;
+    if (left >= 3 && p[1] == u't' && p[2] == u';' && (p[0] == u'l' || p[0] == u'g')) {
+        known = p[0] == u'l' ? u'<' : u'>';
+        length = 3;
+    } else if (left >= 4 && p[0] == u'a' && p[1] == u'm' && p[2] == u'p' && p[3] == u';') {
+        known = u'&';
+        length = 4;
+    } else if (left >= 5 && p[4] == u';' &&
+               ((p[0] == u'q' && p[1] == u'u' && p[2] == u'o' && p[3] == u't') ||
+                (p[0] == u'a' && p[1] == u'p' && p[2] == u'o' && p[3] == u's'))) {
+        known = p[0] == u'q' ? u'"' : u'\'';
+        length = 5;
+    }
+    if (known) {
+        m_pos = p + length;
+        m_buffer.append(QChar(known));
+        return true;
+    }
     m_pos = p;
     const QStringView entity = name();
     if (entity.isNull())

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QShortcut>
 #include <QTimer>
@@ -412,6 +413,9 @@ void WidPelkoArtikelAnfrage::tabelleAktualisieren()
 void WidPelkoArtikelAnfrage::zeileFuellen(int row, const ArtikelPosition &position, int nummer,
                                           int referenz)
 {
+    // The row's cells are repainted once, not once per cell.
+    m_tabelle->beginChangeBatch();
+    const auto batchEnde = qScopeGuard([this] { m_tabelle->endChangeBatch(); });
     m_tabelle->setInteger(row, SpPosition, nummer);
     m_tabelle->setInteger(row, SpReferenz, referenz);
     m_positionen.insert(nummer, position);
@@ -1542,7 +1546,7 @@ void WidPelkoArtikelAnfrage::manuellenArtikelAnlegen(const QString &artikelnumme
 std::optional<QList<TavrinArtikel>> WidPelkoArtikelAnfrage::senden(const ArtikelAnfragen &anfragen)
 {
     TavrinMessage request;
-    request.setContent(anfragen.toDocument());
+    request.setContentText(anfragen.toText());
     PelkoConnector connector(request);
     connect(&connector, &PelkoConnector::stateChanged, this, &WidPelkoArtikelAnfrage::stateChanged);
     const QPointer<WidPelkoArtikelAnfrage> self(this);

@@ -7,6 +7,7 @@
 
 #include <QDomElement>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -67,6 +68,8 @@ private slots:
     void searchesKeyedById();
     void requestDocument();
     void requestReadBack();
+    void requestTextAsTheDomWriterWritesIt_data();
+    void requestTextAsTheDomWriterWritesIt();
 };
 
 void TestArtikelProtokoll::defaultsOfMissingAttributes()
@@ -584,6 +587,74 @@ void TestArtikelProtokoll::requestReadBack()
     QCOMPARE(read.suchtyp(1), int(Suchtyp::ArtikelId));
     QCOMPARE(read.artikelId(1), 99);
     QCOMPARE(read.menge(1).value(), 3.0);
+}
+
+// The tokens of a serialised document with every element's attributes in name order, the
+// texts (blanks and line ends included) as they were written.
+static QStringList tokensSorted(const QString &text)
+{
+    QStringList tokens;
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        QString line = reader.tokenString();
+        if (reader.isStartElement()) {
+            QStringList attributes;
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                attributes.append(QStringLiteral("%1=%2").arg(a.name(), a.value()));
+            attributes.sort();
+            line += QStringLiteral("|%1|%2").arg(reader.name(), attributes.join(u'|'));
+        } else if (reader.isEndElement()) {
+            line += QStringLiteral("|%1").arg(reader.name());
+        } else if (reader.isCharacters()) {
+            line += QStringLiteral("|%1").arg(reader.text());
+        } else if (reader.isProcessingInstruction()) {
+            line += QStringLiteral("|%1").arg(reader.processingInstructionData());
+        }
+        tokens.append(line);
+    }
+    if (reader.hasError())
+        tokens.append(QStringLiteral("error: %1").arg(reader.errorString()));
+    return tokens;
+}
+
+void TestArtikelProtokoll::requestTextAsTheDomWriterWritesIt_data()
+{
+    QTest::addColumn<ArtikelAnfragen>("anfragen");
+    QTest::newRow("no search") << ArtikelAnfragen();
+
+    ArtikelAnfragen zwei;
+    zwei.hinzufuegen(3, Suchtyp::Ersatzartikel);
+    zwei.setArtikelId(3, 4711);
+    zwei.hinzufuegen(1, Suchtyp::Exaktsuche);
+    zwei.setSuchmuster(1, QStringLiteral(" ölfilter "));
+    zwei.setMenge(1, Menge(12.5, Menge::Stueck));
+    QTest::newRow("two searches") << zwei;
+
+    // Everything the attribute escaping has to take care of.
+    ArtikelAnfragen zeichen;
+    zeichen.hinzufuegen(0, Suchtyp::Anfangssuche);
+    zeichen.setSuchmuster(0, QStringLiteral("a&b<c>\"d'e]]>f\tg\nh\r\ni \U0001F527"));
+    zeichen.setHersteller(0, QStringLiteral("&amp; &#65; ]]"));
+    zeichen.setLieferantnummer(0, QStringLiteral("\r"));
+    QTest::newRow("characters to escape") << zeichen;
+}
+
+void TestArtikelProtokoll::requestTextAsTheDomWriterWritesIt()
+{
+    QFETCH(ArtikelAnfragen, anfragen);
+    const QString text = anfragen.toText();
+    const QString dom = anfragen.toDocument().toString(1);
+    QCOMPARE(text.size(), dom.size());
+    QCOMPARE(tokensSorted(text), tokensSorted(dom));
+    // And it reads back as the same searches.
+    const ArtikelAnfragen read = ArtikelAnfragen::fromDocument(parse(text));
+    QCOMPARE(read.ids(), anfragen.ids());
+    for (const int id : anfragen.ids()) {
+        QCOMPARE(read.suchmuster(id), anfragen.suchmuster(id));
+        QCOMPARE(read.suchtyp(id), anfragen.suchtyp(id));
+        QCOMPARE(read.menge(id).value(), anfragen.menge(id).value());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestArtikelProtokoll)

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
+#include <QRect>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,6 +40,7 @@ private slots:
     void background();
     void headers();
     void badIndexes();
+    void changeBatch();
 };
 
 namespace {
@@ -553,6 +555,53 @@ void TestOVItemModel::badIndexes()
     QCOMPARE(model.record(1), nullptr);
     QCOMPARE(model.item(0, 5), nullptr);
     QCOMPARE(model.background(9, 9), QColor());
+}
+
+void TestOVItemModel::changeBatch()
+{
+    OVItemModel model;
+    fill(model, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+    QSignalSpy changed(&model, &OVItemModel::dataChanged);
+    const auto rect = [&changed](int i) {
+        const QModelIndex tl = changed.at(i).at(0).value<QModelIndex>();
+        const QModelIndex br = changed.at(i).at(1).value<QModelIndex>();
+        return QRect(QPoint(tl.column(), tl.row()), QPoint(br.column(), br.row()));
+    };
+
+    // Nested batches report once, at the end of the outer one, the rectangle of the cells.
+    model.beginChangeBatch();
+    model.refreshCell(1, 3);
+    model.beginChangeBatch();
+    model.refreshCell(2, 1);
+    model.refreshCell(9, 9); // outside: ignored
+    model.endChangeBatch();
+    QCOMPARE(changed.size(), 0);
+    model.endChangeBatch();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(rect(0), QRect(QPoint(1, 1), QPoint(3, 2)));
+    model.endChangeBatch(); // unbalanced: nothing
+    model.refreshCell(0, 0);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(rect(1), QRect(0, 0, 1, 1));
+
+    // Rows removed inside a batch: what was collected is reported before they go, and the
+    // cells collected afterwards are reported at the end.
+    changed.clear();
+    model.beginChangeBatch();
+    model.refreshCell(3, 0);
+    QVERIFY(model.removeRows(0, 2));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(rect(0), QRect(0, 3, 1, 1));
+    model.refreshCell(1, 4);
+    model.endChangeBatch();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(rect(1), QRect(4, 1, 1, 1));
+
+    // A batch that collected nothing reports nothing.
+    changed.clear();
+    model.beginChangeBatch();
+    model.endChangeBatch();
+    QCOMPARE(changed.size(), 0);
 }
 
 QTEST_MAIN(TestOVItemModel)

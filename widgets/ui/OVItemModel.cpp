@@ -20,6 +20,15 @@ constexpr int NeutralShade = 100;
 OVItemModel::OVItemModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
+    // Cells collected before rows or columns move keep their place in the report.
+    for (const auto signal :
+         {&OVItemModel::rowsAboutToBeInserted, &OVItemModel::rowsAboutToBeRemoved,
+          &OVItemModel::columnsAboutToBeInserted, &OVItemModel::columnsAboutToBeRemoved})
+        connect(this, signal, this, &OVItemModel::flushChangeBatch);
+    connect(this, &OVItemModel::rowsAboutToBeMoved, this, &OVItemModel::flushChangeBatch);
+    connect(this, &OVItemModel::columnsAboutToBeMoved, this, &OVItemModel::flushChangeBatch);
+    connect(this, &OVItemModel::layoutAboutToBeChanged, this, &OVItemModel::flushChangeBatch);
+    connect(this, &OVItemModel::modelAboutToBeReset, this, &OVItemModel::flushChangeBatch);
 }
 
 OVItemModel::~OVItemModel()
@@ -548,8 +557,45 @@ void OVItemModel::refreshCell(int row, int column)
 {
     if (!item(row, column))
         return;
+    if (m_batchDepth > 0) {
+        if (m_batchTop > m_batchBottom) {
+            m_batchTop = m_batchBottom = row;
+            m_batchLeft = m_batchRight = column;
+        } else {
+            m_batchTop = qMin(m_batchTop, row);
+            m_batchBottom = qMax(m_batchBottom, row);
+            m_batchLeft = qMin(m_batchLeft, column);
+            m_batchRight = qMax(m_batchRight, column);
+        }
+        return;
+    }
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell);
+}
+
+void OVItemModel::beginChangeBatch()
+{
+    ++m_batchDepth;
+}
+
+void OVItemModel::endChangeBatch()
+{
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        flushChangeBatch();
+}
+
+void OVItemModel::flushChangeBatch()
+{
+    if (m_batchTop > m_batchBottom)
+        return;
+    const int bottom = qMin(m_batchBottom, rowCount() - 1);
+    const int right = qMin(m_batchRight, columnCount() - 1);
+    const int top = m_batchTop;
+    const int left = m_batchLeft;
+    m_batchTop = 0;
+    m_batchBottom = -1;
+    if (top <= bottom && left <= right)
+        emit dataChanged(index(top, left), index(bottom, right));
 }
 
 void OVItemModel::refreshRow(int row)

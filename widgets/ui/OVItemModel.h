@@ -99,6 +99,11 @@ public:
     OVItem *item(const QModelIndex &index) const { return item(index.row(), index.column()); }
 
     void refreshCell(int row, int column);
+    // Between begin and end, the refreshed cells are reported as one change of the rectangle
+    // they span instead of one change each; batches nest, and a change of the rows, columns
+    // or layout reports what was collected first.
+    void beginChangeBatch();
+    void endChangeBatch();
     void refreshRow(int row);
     void refreshColumn(int column);
     void refreshAll();
@@ -130,4 +135,12 @@ private:
     QMap<int, QColor> m_columnColors;
     QHash<const OVItem *, QColor> m_cellColors;
     QMap<int, Qt::Alignment> m_columnAlignments;
+
+    void flushChangeBatch();
+    int m_batchDepth = 0;
+    // The collected cells' rectangle; empty while top > bottom.
+    int m_batchTop = 0;
+    int m_batchBottom = -1;
+    int m_batchLeft = 0;
+    int m_batchRight = -1;
 };

@@ -414,6 +414,16 @@ void OVTable::refreshCell(int row, int column)
     m_model->refreshCell(row, column);
 }
 
+void OVTable::beginChangeBatch()
+{
+    m_model->beginChangeBatch();
+}
+
+void OVTable::endChangeBatch()
+{
+    m_model->endChangeBatch();
+}
+
 void OVTable::refreshHeaders()
 {
     m_model->refreshHeaders();

@@ -93,6 +93,10 @@ public:
 
     void refreshAll();
     void refreshCell(int row, int column);
+    // Cells changed between begin and end are repainted as one rectangle (see
+    // OVItemModel::beginChangeBatch); for filling many cells of a row at once.
+    void beginChangeBatch();
+    void endChangeBatch();
     void refreshHeaders();
 
     // Makes the cell current (without taking the focus) if it exists.
