@@ -62,6 +62,8 @@ private slots:
     void paintAlignment();
     void focusFrame();
     void sizeHints();
+    void fitMeasuresEveryText_data();
+    void fitMeasuresEveryText();
     void subclassModel();
 
 private:
@@ -869,6 +871,46 @@ void TestOVTable::sizeHints()
     m_table->setRowChoices(0, {1, 2}, {"kurz", longest});
     QVERIFY(delegate->sizeHint(option, m_table->itemModel()->index(0, 1)).width() >=
             option.fontMetrics.horizontalAdvance(longest) + 30);
+}
+
+void TestOVTable::fitMeasuresEveryText_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("prices") << QStringList{"0,00 €", "1.111,11 €", "7.417,47 €", "-99,99 €"};
+    QTest::newRow("numbers") << QStringList{"1", "10", "4711", "7", "1000", "8.888"};
+    QTest::newRow("article numbers")
+        << QStringList{"BENCH-0001", "BENCH-1111", "W1W1", "T7.1", "A-17/4", "ÖL 1"};
+    QTest::newRow("texts") << QStringList{"Prüfartikel 7 für große Bestellungen",
+                                          "Prüfartikel 111 für große Bestellungen", "Norvik"};
+}
+
+void TestOVTable::fitMeasuresEveryText()
+{
+    // Each column is at least as wide as each of its texts, measured on its own, however
+    // the widths are remembered between texts.
+    QFETCH(QStringList, texts);
+    build(int(texts.size()));
+    for (int row = 0; row < texts.size(); ++row)
+        m_table->setString(row, 5, texts.at(row));
+    m_table->resizeColumnToContents(5);
+    QStyleOptionViewItem option;
+    option.initFrom(m_table->viewport());
+    OVTableItemDelegate *delegate = m_table->tableDelegate();
+    for (int row = 0; row < texts.size(); ++row) {
+        const QModelIndex index = m_table->itemModel()->index(row, 5);
+        const int needed = option.fontMetrics.horizontalAdvance(texts.at(row));
+        QVERIFY2(delegate->sizeHint(option, index).width() > needed, qPrintable(texts.at(row)));
+        QVERIFY2(m_table->columnWidth(5) > needed, qPrintable(texts.at(row)));
+    }
+    // The widest text sets the width, measured exactly (one more for the grid line).
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = qMax(widest, option.fontMetrics.horizontalAdvance(text));
+    const int margin = delegate->sizeHint(option, m_table->itemModel()->index(0, 5)).width() -
+                       option.fontMetrics.horizontalAdvance(texts.at(0));
+    const int grid = m_table->showGrid() ? 1 : 0;
+    QCOMPARE(m_table->columnWidth(5),
+             qMax(widest + margin + grid, m_table->horizontalHeader()->sectionSizeHint(5)));
 }
 
 namespace {

@@ -69,6 +69,8 @@ private:
     int textMargin(const QStyleOptionViewItem &option) const;
     // The advance of a cell's text in the option's font, remembered per text.
     int textWidth(const QStyleOptionViewItem &option, const QString &text) const;
+    // Whether every digit has the advance of "0", alone and beside another digit.
+    static bool digitsAlike(const QFont &font);
 
     OVItemModel *m_model;
     OVTable *m_table;
@@ -77,4 +79,5 @@ private:
     // thousand rows; makers, units, quantities and prices recur from row to row.
     mutable QHash<QString, int> m_widths;
     mutable QFont m_widthsFont;
+    mutable bool m_widthsDigitsAlike = false;
 };
