@@ -161,7 +161,7 @@ QXmlStreamReader::TokenType XmlTokenizer::readNext()
         --m_depth;
         m_leaving = false;
     }
-    m_buffer.resize(0);
+    m_buffer.clear();
     m_attributes.m_list.clear();
     m_text = QStringView();
     m_target = QStringView();
@@ -444,7 +444,7 @@ QXmlStreamReader::TokenType XmlTokenizer::startTag()
     for (qsizetype i = 0; i < m_values.size(); ++i) {
         const Value &value = m_values[i];
         if (value.bufferStart >= 0)
-            list[i].m_value = QStringView(m_buffer).mid(value.bufferStart, value.bufferSize);
+            list[i].m_value = QStringView(m_buffer.data() + value.bufferStart, value.bufferSize);
     }
     m_open.append(m_name);
     if (++m_depth > m_maxDepth)
@@ -462,9 +462,9 @@ bool XmlTokenizer::attributeValue(Value *value)
     const auto toBuffer = [&] {
         if (!buffered) {
             buffered = true;
-            value->bufferStart = m_buffer.size();
+            value->bufferStart = qsizetype(m_buffer.size());
         }
-        m_buffer.append(QStringView(run, m_pos));
+        m_buffer.append(run, size_t(m_pos - run));
     };
     for (;;) {
         m_pos = skipPlain<ValuePlain>(m_pos, m_end);
@@ -494,7 +494,7 @@ bool XmlTokenizer::attributeValue(Value *value)
         case u'\r':
             // Line ends and tabs read as one blank each; CR LF is one line end.
             toBuffer();
-            m_buffer.append(u' ');
+            m_buffer.push_back(u' ');
             if (c == u'\r' && m_end - m_pos >= 2 && m_pos[1] == u'\n')
                 ++m_pos;
             ++m_pos;
@@ -508,7 +508,7 @@ bool XmlTokenizer::attributeValue(Value *value)
     }
     if (buffered) {
         toBuffer();
-        value->bufferSize = m_buffer.size() - value->bufferStart;
+        value->bufferSize = qsizetype(m_buffer.size()) - value->bufferStart;
     } else {
         value->raw = QStringView(start, m_pos);
     }
@@ -547,10 +547,10 @@ bool XmlTokenizer::reference()
         }
         m_pos = p + 1;
         if (QChar::requiresSurrogates(code)) {
-            m_buffer.append(QChar(QChar::highSurrogate(code)));
-            m_buffer.append(QChar(QChar::lowSurrogate(code)));
+            m_buffer.push_back(QChar::highSurrogate(code));
+            m_buffer.push_back(QChar::lowSurrogate(code));
         } else {
-            m_buffer.append(QChar(char16_t(code)));
+            m_buffer.push_back(char16_t(code));
         }
         return true;
     }
@@ -572,7 +572,7 @@ bool XmlTokenizer::reference()
     }
     if (known) {
         m_pos = p + length;
-        m_buffer.append(QChar(known));
+        m_buffer.push_back(known);
         return true;
     }
     m_pos = p;
@@ -599,7 +599,7 @@ bool XmlTokenizer::reference()
         fail(Error::UnresolvedEntity, QStringLiteral("Entity '%1' not declared.").arg(entity));
         return false;
     }
-    m_buffer.append(QChar(c));
+    m_buffer.push_back(c);
     return true;
 }
 
@@ -642,15 +642,15 @@ QXmlStreamReader::TokenType XmlTokenizer::characters()
             ++m_pos;
             break;
         case u'\r':
-            m_buffer.append(QStringView(run, m_pos));
-            m_buffer.append(u'\n');
+            m_buffer.append(run, size_t(m_pos - run));
+            m_buffer.push_back(u'\n');
             buffered = true;
             if (m_end - m_pos >= 2 && m_pos[1] == u'\n')
                 ++m_pos;
             run = ++m_pos;
             break;
         case u'&':
-            m_buffer.append(QStringView(run, m_pos));
+            m_buffer.append(run, size_t(m_pos - run));
             buffered = true;
             references = true;
             if (!reference())
@@ -664,8 +664,8 @@ QXmlStreamReader::TokenType XmlTokenizer::characters()
         }
     }
     if (buffered) {
-        m_buffer.append(QStringView(run, m_pos));
-        m_text = m_buffer;
+        m_buffer.append(run, size_t(m_pos - run));
+        m_text = QStringView(m_buffer.data(), qsizetype(m_buffer.size()));
     } else {
         m_text = QStringView(start, m_pos);
     }
@@ -697,8 +697,8 @@ bool XmlTokenizer::textUpTo(QLatin1StringView end, bool doubleMarkRefused)
             }
             ++m_pos;
         } else if (c == u'\r') {
-            m_buffer.append(QStringView(run, m_pos));
-            m_buffer.append(u'\n');
+            m_buffer.append(run, size_t(m_pos - run));
+            m_buffer.push_back(u'\n');
             buffered = true;
             if (m_end - m_pos >= 2 && m_pos[1] == u'\n')
                 ++m_pos;
@@ -708,8 +708,8 @@ bool XmlTokenizer::textUpTo(QLatin1StringView end, bool doubleMarkRefused)
         }
     }
     if (buffered) {
-        m_buffer.append(QStringView(run, m_pos));
-        m_text = m_buffer;
+        m_buffer.append(run, size_t(m_pos - run));
+        m_text = QStringView(m_buffer.data(), qsizetype(m_buffer.size()));
     } else {
         m_text = QStringView(start, m_pos);
     }

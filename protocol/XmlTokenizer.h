@@ -7,6 +7,8 @@
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <string>
+
 // A pull tokenizer for XML 1.0 documents held as UTF-16 text, giving the tokens
 // QXmlStreamReader gives (namespaces not processed) and refusing what it refuses, in one pass
 // over the text: runs of plain characters are skipped in tight loops, names, text and
@@ -134,7 +136,8 @@ private:
     QStringView m_encoding;
     bool m_standalone = false;
 
-    // Unescaped values and text of the current token.
-    QString m_buffer;
+    // Unescaped values and text of the current token (a standard string: appending a
+    // character is inline, which matters for texts full of references).
+    std::u16string m_buffer;
     QVarLengthArray<Value, 32> m_values;
 };
