@@ -597,6 +597,17 @@ void TestOVItemModel::changeBatch()
     QCOMPARE(changed.size(), 2);
     QCOMPARE(rect(1), QRect(4, 1, 1, 1));
 
+    // Row header texts: one change of the rows they span.
+    QSignalSpy headers(&model, &OVItemModel::headerDataChanged);
+    model.beginChangeBatch();
+    model.setRowHeaderText(1, "b");
+    model.setRowHeaderText(0, "a");
+    QCOMPARE(headers.size(), 0);
+    model.endChangeBatch();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.at(0), QVariantList({QVariant::fromValue(Qt::Vertical), 0, 1}));
+    QCOMPARE(model.rowHeaderText(0), QStringLiteral("a"));
+
     // A batch that collected nothing reports nothing.
     changed.clear();
     model.beginChangeBatch();

@@ -468,6 +468,15 @@ void OVItemModel::setRowHeaderText(int row, const QString &text)
     while (m_rowHeaderTexts.size() <= row)
         m_rowHeaderTexts.append(QString());
     m_rowHeaderTexts[row] = text;
+    if (m_batchDepth > 0) {
+        if (m_batchHeaderFirst > m_batchHeaderLast) {
+            m_batchHeaderFirst = m_batchHeaderLast = row;
+        } else {
+            m_batchHeaderFirst = qMin(m_batchHeaderFirst, row);
+            m_batchHeaderLast = qMax(m_batchHeaderLast, row);
+        }
+        return;
+    }
     emit headerDataChanged(Qt::Vertical, row, row);
 }
 
@@ -586,6 +595,14 @@ void OVItemModel::endChangeBatch()
 
 void OVItemModel::flushChangeBatch()
 {
+    if (m_batchHeaderFirst <= m_batchHeaderLast) {
+        const int first = m_batchHeaderFirst;
+        const int last = qMin(m_batchHeaderLast, rowCount() - 1);
+        m_batchHeaderFirst = 0;
+        m_batchHeaderLast = -1;
+        if (first <= last)
+            emit headerDataChanged(Qt::Vertical, first, last);
+    }
     if (m_batchTop > m_batchBottom)
         return;
     const int bottom = qMin(m_batchBottom, rowCount() - 1);

@@ -100,8 +100,9 @@ public:
 
     void refreshCell(int row, int column);
     // Between begin and end, the refreshed cells are reported as one change of the rectangle
-    // they span instead of one change each; batches nest, and a change of the rows, columns
-    // or layout reports what was collected first.
+    // they span instead of one change each, and changed row header texts as one change of
+    // their rows; batches nest, and a change of the rows, columns or layout reports what was
+    // collected first.
     void beginChangeBatch();
     void endChangeBatch();
     void refreshRow(int row);
@@ -143,4 +144,7 @@ private:
     int m_batchBottom = -1;
     int m_batchLeft = 0;
     int m_batchRight = -1;
+    // The collected row header texts; none while first > last.
+    int m_batchHeaderFirst = 0;
+    int m_batchHeaderLast = -1;
 };
