@@ -233,6 +233,13 @@ QStringView XmlTokenizer::name()
 {
     const char16_t *start = m_pos;
     int colons = 0;
+    // ASCII letters, digits and signs first, the common case; the loop below reads on from
+    // wherever this stops (at the end, a colon, anything beyond ASCII or no name character).
+    if (m_pos < m_end && *m_pos < 0x80 && *m_pos != u':' && (Classes[*m_pos] & NameStart)) {
+        ++m_pos;
+        while (m_pos < m_end && *m_pos < 0x80 && *m_pos != u':' && (Classes[*m_pos] & NameChar))
+            ++m_pos;
+    }
     while (m_pos < m_end) {
         char32_t c = *m_pos;
         qsizetype width = 1;

@@ -80,12 +80,16 @@ public:
         if (m_workspace->m_laufend++ == 0) {
             m_workspace->m_tabelleGewaehlt = false;
             m_workspace->steuerungFreigeben(false);
+            // The rows filled are repainted once at the end, or before the next wait or
+            // question (see zeigeZeilen()).
+            m_workspace->m_tabelle->beginChangeBatch();
         }
     }
     ~Anfrage()
     {
         if (!m_workspace || --m_workspace->m_laufend > 0)
             return;
+        m_workspace->m_tabelle->endChangeBatch();
         const bool zurTabelle = m_workspace->m_tabelleGewaehlt;
         m_workspace->steuerungFreigeben(true);
         if (m_workspace->m_aktualisierenOffen)
@@ -1545,6 +1549,7 @@ void WidPelkoArtikelAnfrage::manuellenArtikelAnlegen(const QString &artikelnumme
 
 std::optional<QList<TavrinArtikel>> WidPelkoArtikelAnfrage::senden(const ArtikelAnfragen &anfragen)
 {
+    zeigeZeilen();
     TavrinMessage request;
     request.setContentText(anfragen.toText());
     PelkoConnector connector(request);
@@ -1558,11 +1563,13 @@ std::optional<QList<TavrinArtikel>> WidPelkoArtikelAnfrage::senden(const Artikel
 
 void WidPelkoArtikelAnfrage::verbindungsproblem()
 {
+    zeigeZeilen();
     emit connectProblem();
 }
 
 std::optional<ManuelleAngaben> WidPelkoArtikelAnfrage::manuellerArtikel(const QString &suchmuster)
 {
+    zeigeZeilen();
     const QPointer<DlgPelkoManuellerArtikel> dialog = new DlgPelkoManuellerArtikel(this);
     dialog->setMeldung(
         tr("Es konnte kein Artikel mit der Artikelnummer \"%1\" gefunden werden.").arg(suchmuster));
@@ -1582,6 +1589,7 @@ QList<ArtikelPosition> WidPelkoArtikelAnfrage::auswaehlen(const QList<ArtikelPos
                                                           const QString &text, AuswahlModus modus,
                                                           int markierterArtikel)
 {
+    zeigeZeilen();
     const QPointer<DlgPelkoArtikelAuswahl> dialog =
         new DlgPelkoArtikelAuswahl(positionen, text, modus, this);
     if (markierterArtikel >= 0)
@@ -1598,6 +1606,7 @@ QList<ArtikelPosition> WidPelkoArtikelAnfrage::auswaehlen(const QList<ArtikelPos
 
 void WidPelkoArtikelAnfrage::keineErsatzartikel(const TavrinArtikel &artikel)
 {
+    zeigeZeilen();
     InfoBox::information(
         tr("Für den Artikel \"%1\" (%2) sind keine Ersatzartikel hinterlegt.")
             .arg(artikel.artikelnummer().toHtmlEscaped(), artikel.beschreibung().toHtmlEscaped()));
@@ -1630,6 +1639,7 @@ int WidPelkoArtikelAnfrage::zeileMitArtikel(int artikelId) const
 
 bool WidPelkoArtikelAnfrage::erneutAufnehmen(int zeile)
 {
+    zeigeZeilen();
     return InfoBox::warning(tr("Der selbe Artikel befindet sich bereits in Zeile %1. Soll der "
                                "Artikel erneut aufgenommen werden?")
                                 .arg(zeile + 1),
@@ -1638,6 +1648,7 @@ bool WidPelkoArtikelAnfrage::erneutAufnehmen(int zeile)
 
 std::optional<Menge> WidPelkoArtikelAnfrage::staffelWaehlen(const TavrinArtikel &artikel)
 {
+    zeigeZeilen();
     const QPointer<DlgPelkoStaffelInfo> dialog = new DlgPelkoStaffelInfo(artikel, this);
     const int antwort = dialog->exec();
     if (!dialog)
@@ -1671,6 +1682,11 @@ void WidPelkoArtikelAnfrage::nachAufnahme(int zeile)
     // scroll and lay the table out a thousand times.
     m_tabelleGewaehlt = true;
     m_fokusZeile = zeile;
+}
+
+void WidPelkoArtikelAnfrage::zeigeZeilen()
+{
+    m_tabelle->flushChangeBatch();
 }
 
 void WidPelkoArtikelAnfrage::zeileWaehlen()

@@ -200,6 +200,9 @@ private:
     int aufnehmen(const ArtikelPosition &position) override;
     void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) override;
     void nachAufnahme(int zeile) override;
+    // The cells changed so far in the running request are repainted: before it waits for the
+    // server or asks the user, the table must show what it holds.
+    void zeigeZeilen();
 
     // Submission: the rows in the four groups (articles, returns, manual articles, returns
     // of manual articles) as lists of position numbers in table order.

@@ -597,6 +597,18 @@ void TestOVItemModel::changeBatch()
     QCOMPARE(changed.size(), 2);
     QCOMPARE(rect(1), QRect(4, 1, 1, 1));
 
+    // Rows added after every collected one move none: still one report, at the end.
+    changed.clear();
+    model.beginChangeBatch();
+    model.refreshCell(0, 1);
+    QVERIFY(model.insertRows(2, 2));
+    model.refreshCell(3, 2);
+    QCOMPARE(changed.size(), 0);
+    model.endChangeBatch();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(rect(0), QRect(QPoint(1, 0), QPoint(2, 3)));
+    QVERIFY(model.removeRows(2, 2));
+
     // Row header texts: one change of the rows they span.
     QSignalSpy headers(&model, &OVItemModel::headerDataChanged);
     model.beginChangeBatch();

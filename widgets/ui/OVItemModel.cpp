@@ -20,11 +20,20 @@ constexpr int NeutralShade = 100;
 OVItemModel::OVItemModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
-    // Cells collected before rows or columns move keep their place in the report.
-    for (const auto signal :
-         {&OVItemModel::rowsAboutToBeInserted, &OVItemModel::rowsAboutToBeRemoved,
-          &OVItemModel::columnsAboutToBeInserted, &OVItemModel::columnsAboutToBeRemoved})
-        connect(this, signal, this, &OVItemModel::flushChangeBatch);
+    // Cells collected before rows or columns move keep their place in the report; rows and
+    // columns added or taken away after all collected ones move none of them.
+    const auto rowsChange = [this](const QModelIndex &, int first, int) {
+        if (first <= qMax(m_batchBottom, m_batchHeaderLast))
+            flushChangeBatch();
+    };
+    const auto columnsChange = [this](const QModelIndex &, int first, int) {
+        if (first <= m_batchRight)
+            flushChangeBatch();
+    };
+    connect(this, &OVItemModel::rowsAboutToBeInserted, this, rowsChange);
+    connect(this, &OVItemModel::rowsAboutToBeRemoved, this, rowsChange);
+    connect(this, &OVItemModel::columnsAboutToBeInserted, this, columnsChange);
+    connect(this, &OVItemModel::columnsAboutToBeRemoved, this, columnsChange);
     connect(this, &OVItemModel::rowsAboutToBeMoved, this, &OVItemModel::flushChangeBatch);
     connect(this, &OVItemModel::columnsAboutToBeMoved, this, &OVItemModel::flushChangeBatch);
     connect(this, &OVItemModel::layoutAboutToBeChanged, this, &OVItemModel::flushChangeBatch);

@@ -105,6 +105,8 @@ public:
     // collected first.
     void beginChangeBatch();
     void endChangeBatch();
+    // Reports what the open batch collected so far, before anything else gets to paint.
+    void flushChangeBatch();
     void refreshRow(int row);
     void refreshColumn(int column);
     void refreshAll();
@@ -137,7 +139,6 @@ private:
     QHash<const OVItem *, QColor> m_cellColors;
     QMap<int, Qt::Alignment> m_columnAlignments;
 
-    void flushChangeBatch();
     int m_batchDepth = 0;
     // The collected cells' rectangle; empty while top > bottom.
     int m_batchTop = 0;

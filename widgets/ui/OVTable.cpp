@@ -424,6 +424,11 @@ void OVTable::endChangeBatch()
     m_model->endChangeBatch();
 }
 
+void OVTable::flushChangeBatch()
+{
+    m_model->flushChangeBatch();
+}
+
 void OVTable::refreshHeaders()
 {
     m_model->refreshHeaders();

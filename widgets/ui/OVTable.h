@@ -97,6 +97,7 @@ public:
     // OVItemModel::beginChangeBatch); for filling many cells of a row at once.
     void beginChangeBatch();
     void endChangeBatch();
+    void flushChangeBatch();
     void refreshHeaders();
 
     // Makes the cell current (without taking the focus) if it exists.
