@@ -174,6 +174,11 @@ int main(int argc, char *argv[])
         WidPelkoArtikelAnfrage w(QStringLiteral("Bench"), nullptr);
         w.resize(1200, 700);
         w.show();
+        // As a user sees it: the workspace is on screen before the query starts (its first
+        // paint and the layout passes after it take more than one turn of the event loop).
+        if (!QTest::qWaitForWindowExposed(&w))
+            return 1;
+        QTest::qWait(100);
         const qsizetype zeilenVorher = server.logLines().size();
         QElapsedTimer timer;
         timer.start();
@@ -188,6 +193,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         // The same request through a bare connector: server, transport and reading the answer.
+        // The rows are painted first, or the bare request would wait for that.
+        QTest::qWait(100);
         timer.start();
         {
             TavrinMessage request;
