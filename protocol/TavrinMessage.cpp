@@ -392,12 +392,8 @@ void TavrinMessage::setPelkoVersion(const QString &version)
 
 void TavrinMessage::setContent(const QDomDocument &document)
 {
-    if (m_root.isNull())
-        return;
-    QDomElement first = m_root.firstChildElement();
-    if (first.isNull())
-        return;
-    first.setAttribute(ValueAttribute, document.toString(Indentation));
+    if (!m_root.isNull())
+        setContentText(document.toString(Indentation));
 }
 
 void TavrinMessage::setContentText(const QString &text)
