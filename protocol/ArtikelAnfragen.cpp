@@ -134,18 +134,24 @@ QDomDocument ArtikelAnfragen::toDocument() const
     QDomElement root = document.documentElement();
     for (const Suche &s : m_suchen) {
         QDomElement element = document.createElement(QStringLiteral("artikelanfrage"));
-        element.setAttribute(QStringLiteral("id"), QString::number(s.id));
-        element.setAttribute(QStringLiteral("suchmuster"), s.suchmuster);
-        element.setAttribute(QStringLiteral("suchtyp"), Suchtyp::text(s.suchtyp));
-        element.setAttribute(QStringLiteral("barcode"), s.barcode);
-        element.setAttribute(QStringLiteral("lieferantnummer"), s.lieferantnummer);
-        element.setAttribute(QStringLiteral("hersteller"), s.hersteller);
-        element.setAttribute(QStringLiteral("einspeiserid"), QString::number(s.einspeiserid));
-        element.setAttribute(QStringLiteral("menge"), s.menge.toHundredths());
-        element.setAttribute(QStringLiteral("artikelid"), QString::number(s.artikelid));
+        for (const auto &[name, wert] : attribute(s))
+            element.setAttribute(name.toString(), wert);
         root.appendChild(element);
     }
     return document;
+}
+
+std::array<std::pair<QStringView, QString>, 9> ArtikelAnfragen::attribute(const Suche &s)
+{
+    return {{{u"id", QString::number(s.id)},
+             {u"suchmuster", s.suchmuster},
+             {u"suchtyp", Suchtyp::text(s.suchtyp)},
+             {u"barcode", s.barcode},
+             {u"lieferantnummer", s.lieferantnummer},
+             {u"hersteller", s.hersteller},
+             {u"einspeiserid", QString::number(s.einspeiserid)},
+             {u"menge", s.menge.toHundredths()},
+             {u"artikelid", QString::number(s.artikelid)}}};
 }
 
 QString ArtikelAnfragen::toText() const
@@ -160,24 +166,15 @@ QString ArtikelAnfragen::toText() const
         return text;
     }
     text += u"<artikelanfragen>\n";
-    const auto attribut = [&text](QStringView name, QStringView wert) {
-        text += u' ';
-        text += name;
-        text += u"=\"";
-        appendEscapedAttributeValue(text, wert);
-        text += u'"';
-    };
     for (const Suche &s : m_suchen) {
         text += u" <artikelanfrage";
-        attribut(u"id", QString::number(s.id));
-        attribut(u"suchmuster", s.suchmuster);
-        attribut(u"suchtyp", Suchtyp::text(s.suchtyp));
-        attribut(u"barcode", s.barcode);
-        attribut(u"lieferantnummer", s.lieferantnummer);
-        attribut(u"hersteller", s.hersteller);
-        attribut(u"einspeiserid", QString::number(s.einspeiserid));
-        attribut(u"menge", s.menge.toHundredths());
-        attribut(u"artikelid", QString::number(s.artikelid));
+        for (const auto &[name, wert] : attribute(s)) {
+            text += u' ';
+            text += name;
+            text += u"=\"";
+            appendEscapedAttributeValue(text, wert);
+            text += u'"';
+        }
         text += u"/>\n";
     }
     text += u"</artikelanfragen>\n";

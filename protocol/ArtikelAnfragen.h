@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <array>
+#include <utility>
 
 // One article query under construction: any number of searches, each under a number of its
 // own that the articles of the answer name in their anfrageid.
@@ -65,6 +69,8 @@ private:
 
     Suche *suche(int id);
     const Suche *suche(int id) const;
+    // The attributes of a search's element, in the order they are written.
+    static std::array<std::pair<QStringView, QString>, 9> attribute(const Suche &s);
 
     QList<Suche> m_suchen;
     QHash<int, qsizetype> m_index;

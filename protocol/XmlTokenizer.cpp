@@ -561,7 +561,7 @@ bool XmlTokenizer::reference()
         }
         return true;
     }
-    // The predefined entities, spelt out, without reading a name first.
+    // The five predefined entities are the only ones; any other name is undeclared.
     const qsizetype left = m_end - p;
     char16_t known = 0;
     qsizetype length = 0;
@@ -591,23 +591,8 @@ bool XmlTokenizer::reference()
         return false;
     }
     ++m_pos;
-    char16_t c;
-    if (entity == u"lt")
-        c = u'<';
-    else if (entity == u"gt")
-        c = u'>';
-    else if (entity == u"amp")
-        c = u'&';
-    else if (entity == u"apos")
-        c = u'\'';
-    else if (entity == u"quot")
-        c = u'"';
-    else {
-        fail(Error::UnresolvedEntity, QStringLiteral("Entity '%1' not declared.").arg(entity));
-        return false;
-    }
-    m_buffer.push_back(c);
-    return true;
+    fail(Error::UnresolvedEntity, QStringLiteral("Entity '%1' not declared.").arg(entity));
+    return false;
 }
 
 QXmlStreamReader::TokenType XmlTokenizer::endTag()

@@ -478,12 +478,7 @@ void OVItemModel::setRowHeaderText(int row, const QString &text)
         m_rowHeaderTexts.append(QString());
     m_rowHeaderTexts[row] = text;
     if (m_batchDepth > 0) {
-        if (m_batchHeaderFirst > m_batchHeaderLast) {
-            m_batchHeaderFirst = m_batchHeaderLast = row;
-        } else {
-            m_batchHeaderFirst = qMin(m_batchHeaderFirst, row);
-            m_batchHeaderLast = qMax(m_batchHeaderLast, row);
-        }
+        widen(m_batchHeaderFirst, m_batchHeaderLast, row);
         return;
     }
     emit headerDataChanged(Qt::Vertical, row, row);
@@ -576,19 +571,22 @@ void OVItemModel::refreshCell(int row, int column)
     if (!item(row, column))
         return;
     if (m_batchDepth > 0) {
-        if (m_batchTop > m_batchBottom) {
-            m_batchTop = m_batchBottom = row;
-            m_batchLeft = m_batchRight = column;
-        } else {
-            m_batchTop = qMin(m_batchTop, row);
-            m_batchBottom = qMax(m_batchBottom, row);
-            m_batchLeft = qMin(m_batchLeft, column);
-            m_batchRight = qMax(m_batchRight, column);
-        }
+        widen(m_batchTop, m_batchBottom, row);
+        widen(m_batchLeft, m_batchRight, column);
         return;
     }
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell);
+}
+
+void OVItemModel::widen(int &first, int &last, int value)
+{
+    if (first > last) {
+        first = last = value;
+    } else {
+        first = qMin(first, value);
+        last = qMax(last, value);
+    }
 }
 
 void OVItemModel::beginChangeBatch()
@@ -618,8 +616,8 @@ void OVItemModel::flushChangeBatch()
     const int right = qMin(m_batchRight, columnCount() - 1);
     const int top = m_batchTop;
     const int left = m_batchLeft;
-    m_batchTop = 0;
-    m_batchBottom = -1;
+    m_batchTop = m_batchLeft = 0;
+    m_batchBottom = m_batchRight = -1;
     if (top <= bottom && left <= right)
         emit dataChanged(index(top, left), index(bottom, right));
 }

@@ -139,8 +139,10 @@ private:
     QHash<const OVItem *, QColor> m_cellColors;
     QMap<int, Qt::Alignment> m_columnAlignments;
 
+    // Widens the range first..last (empty while first > last) to hold the value.
+    static void widen(int &first, int &last, int value);
     int m_batchDepth = 0;
-    // The collected cells' rectangle; empty while top > bottom.
+    // The collected cells' rectangle; empty while top > bottom (and then left > right).
     int m_batchTop = 0;
     int m_batchBottom = -1;
     int m_batchLeft = 0;

@@ -94,7 +94,7 @@ public:
     void refreshAll();
     void refreshCell(int row, int column);
     // Cells changed between begin and end are repainted as one rectangle (see
-    // OVItemModel::beginChangeBatch); for filling many cells of a row at once.
+    // OVItemModel::beginChangeBatch); for filling many cells at once.
     void beginChangeBatch();
     void endChangeBatch();
     void flushChangeBatch();
