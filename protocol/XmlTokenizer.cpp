@@ -470,6 +470,12 @@ bool XmlTokenizer::attributeValue(Value *value)
         if (!buffered) {
             buffered = true;
             value->bufferStart = qsizetype(m_buffer.size());
+            // Replacing references and line ends never lengthens the value, so its raw text
+            // up to the closing quote bounds what goes into the buffer: reserved at once, a
+            // value of megabytes is not copied again and again as the buffer grows.
+            const qsizetype rawEnd = QStringView(m_pos, m_end).indexOf(QChar(quote));
+            if (rawEnd >= 0)
+                m_buffer.reserve(m_buffer.size() + size_t(m_pos - start) + size_t(rawEnd));
         }
         m_buffer.append(run, size_t(m_pos - run));
     };

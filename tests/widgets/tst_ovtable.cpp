@@ -64,6 +64,8 @@ private slots:
     void sizeHints();
     void fitMeasuresEveryText_data();
     void fitMeasuresEveryText();
+    void headersMeasureAsQt_data();
+    void headersMeasureAsQt();
     void subclassModel();
 
 private:
@@ -911,6 +913,45 @@ void TestOVTable::fitMeasuresEveryText()
     const int grid = m_table->showGrid() ? 1 : 0;
     QCOMPARE(m_table->columnWidth(5),
              qMax(widest + margin + grid, m_table->horizontalHeader()->sectionSizeHint(5)));
+}
+
+void TestOVTable::headersMeasureAsQt_data()
+{
+    QTest::addColumn<QStringList>("rowTexts");
+    QTest::newRow("numbers") << QStringList{"1", "10", "4711", "7", "1000", "8.888", "99"};
+    QTest::newRow("mixed") << QStringList{"1", "W1W1", "T7.1", "ÖL 1", "", "1 a", "11111"};
+}
+
+void TestOVTable::headersMeasureAsQt()
+{
+    // The headers remember sizes per text shape; each section still measures what a plain
+    // header measures, also after the font changed.
+    QFETCH(QStringList, rowTexts);
+    build(int(rowTexts.size()));
+    for (int row = 0; row < rowTexts.size(); ++row)
+        m_table->setRowHeaderText(row, rowTexts.at(row));
+    for (const int pointSize : {0, 17}) {
+        if (pointSize > 0) {
+            QFont larger = m_table->font();
+            larger.setPointSize(pointSize);
+            m_table->setFont(larger);
+        }
+        for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+            QHeaderView *ours = orientation == Qt::Vertical ? m_table->verticalHeader()
+                                                            : m_table->horizontalHeader();
+            QHeaderView plain(orientation);
+            plain.setFont(ours->font());
+            plain.setSortIndicatorShown(ours->isSortIndicatorShown());
+            plain.setMinimumSectionSize(ours->minimumSectionSize());
+            plain.setMaximumSectionSize(ours->maximumSectionSize());
+            plain.setModel(m_table->itemModel());
+            const int count = orientation == Qt::Vertical ? m_table->rowCount()
+                                                          : m_table->itemModel()->columnCount();
+            for (int section = 0; section < count; ++section)
+                QCOMPARE(ours->sectionSizeHint(section), plain.sectionSizeHint(section));
+            QCOMPARE(ours->sizeHint(), plain.sizeHint());
+        }
+    }
 }
 
 namespace {

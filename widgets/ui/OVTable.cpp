@@ -1,5 +1,6 @@
 #include "OVTable.h"
 
+#include "OVHeaderView.h"
 #include "OVItem.h"
 #include "OVItemDatum.h"
 #include "OVItemDatumZeit.h"
@@ -49,6 +50,8 @@ void OVTable::setUp()
 {
     if (m_model)
         return;
+    setHorizontalHeader(new OVHeaderView(Qt::Horizontal, this));
+    setVerticalHeader(new OVHeaderView(Qt::Vertical, this));
     m_model = createModel();
     setModel(m_model);
     m_delegate = createDelegate();

@@ -1,6 +1,7 @@
 #include "OVTableItemDelegate.h"
 
 #include "DateTexts.h"
+#include "DigitShape.h"
 #include "MengenValidator.h"
 #include "OVItem.h"
 #include "OVItemDatum.h"
@@ -255,38 +256,14 @@ int OVTableItemDelegate::textWidth(const QStyleOptionViewItem &option, const QSt
         m_widthsFont = option.font;
     }
     if (m_widths.isEmpty())
-        m_widthsDigitsAlike = digitsAlike(option.font);
-    // Where all digits have one advance, "1.234,56" is as wide as "0.000,00": prices,
-    // quantities and numbers that differ only in their digits are measured once.
-    QString key = text;
-    if (m_widthsDigitsAlike) {
-        for (qsizetype i = 0; i < key.size(); ++i) {
-            const char16_t c = key.at(i).unicode();
-            if (c >= u'1' && c <= u'9')
-                key[i] = u'0';
-        }
-    }
+        m_widthsDigitsAlike = DigitShape::digitsAlike(option.font);
+    const QString key = m_widthsDigitsAlike ? DigitShape::withZeros(text) : text;
     const auto known = m_widths.constFind(key);
     if (known != m_widths.cend())
         return *known;
     const int width = option.fontMetrics.horizontalAdvance(key);
     m_widths.insert(key, width);
     return width;
-}
-
-bool OVTableItemDelegate::digitsAlike(const QFont &font)
-{
-    // Measured in digit pairs too, so that a font that kerns digits is found out.
-    const QFontMetricsF metrics(font);
-    const qreal zero = metrics.horizontalAdvance(QStringLiteral("00"));
-    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
-        const QString single(QChar{digit});
-        for (const QString &pair : {single + single, single + u'0', u'0' + single}) {
-            if (metrics.horizontalAdvance(pair) != zero)
-                return false;
-        }
-    }
-    return true;
 }
 
 QWidget *OVTableItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -69,8 +69,6 @@ private:
     int textMargin(const QStyleOptionViewItem &option) const;
     // The advance of a cell's text in the option's font, remembered per text.
     int textWidth(const QStyleOptionViewItem &option, const QString &text) const;
-    // Whether every digit has the advance of "0", alone and beside another digit.
-    static bool digitsAlike(const QFont &font);
 
     OVItemModel *m_model;
     OVTable *m_table;
