@@ -1,6 +1,11 @@
 #include "XmlTokenizer.h"
 
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -48,6 +53,41 @@ constexpr std::array<unsigned char, 128> Classes = asciiClasses();
 
 constexpr qsizetype MaxNameLength = 4096;
 
+#if defined(__SSE2__)
+// Skips blocks of eight characters none of which can end a plain run of attribute values or
+// content: the position of the first character that may (a control character, a surrogate
+// or anything above, or one of the context's delimiters), or the last block's start when
+// fewer than eight are left. Only a first look: the caller decides about that character.
+template<unsigned char Mask>
+inline const char16_t *skipPlainBlocks(const char16_t *p, const char16_t *end)
+{
+    static_assert(Mask == ValuePlain || Mask == TextPlain);
+    // Unsigned comparisons of 16-bit lanes, made signed by flipping the top bit.
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i belowBlank = _mm_set1_epi16(short(0x20 ^ 0x8000));
+    const __m128i aboveBmpPlain = _mm_set1_epi16(short(0xd7ff ^ 0x8000));
+    const __m128i lessThan = _mm_set1_epi16(u'<');
+    const __m128i ampersand = _mm_set1_epi16(u'&');
+    const __m128i first = _mm_set1_epi16(Mask == ValuePlain ? u'"' : u']');
+    const __m128i second = _mm_set1_epi16(Mask == ValuePlain ? u'\'' : u']');
+    while (end - p >= 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i flipped = _mm_xor_si128(chars, flip);
+        __m128i stop = _mm_or_si128(_mm_cmplt_epi16(flipped, belowBlank),
+                                    _mm_cmpgt_epi16(flipped, aboveBmpPlain));
+        stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi16(chars, lessThan),
+                                               _mm_cmpeq_epi16(chars, ampersand)));
+        stop = _mm_or_si128(
+            stop, _mm_or_si128(_mm_cmpeq_epi16(chars, first), _mm_cmpeq_epi16(chars, second)));
+        const unsigned bits = unsigned(_mm_movemask_epi8(stop));
+        if (bits != 0)
+            return p + std::countr_zero(bits) / 2;
+        p += 8;
+    }
+    return p;
+}
+#endif
+
 // The position of the first character from p on that is not plain in the context of mask:
 // an ASCII character outside the class, a surrogate (whose pair the caller checks), U+FFFE
 // or U+FFFF.
@@ -55,6 +95,13 @@ template<unsigned char Mask>
 inline const char16_t *skipPlain(const char16_t *p, const char16_t *end)
 {
     while (p < end) {
+#if defined(__SSE2__)
+        if constexpr (Mask == ValuePlain || Mask == TextPlain) {
+            p = skipPlainBlocks<Mask>(p, end);
+            if (p >= end)
+                break;
+        }
+#endif
         const char16_t c = *p;
         if (c < 0x80) {
             if (!(Classes[c] & Mask))

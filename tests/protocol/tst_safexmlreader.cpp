@@ -331,6 +331,32 @@ void TestSafeXmlReader::sameAsTheStreamReader_data()
     QTest::addRow("empty") << QByteArray();
     QTest::addRow("colon in an instruction target") << QByteArray("<?a:b c?><t/>");
     QTest::addRow("second byte order mark") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf<a/>");
+
+    // Plain runs are skipped in blocks of characters: each character that ends a run, or
+    // only looks as if it might, at every place before, in and after the first two blocks.
+    const QList<std::pair<const char *, QByteArray>> stops = {
+        {"reference", "&amp;"},
+        {"tab", "\t"},
+        {"line end", "\r\n"},
+        {"other quote", "'"},
+        {"bracket", "]"},
+        {"greater-than", ">"},
+        {"last before surrogates", "\xed\x9f\xbf"},
+        {"private use", "\xee\x80\x80"},
+        {"pair of surrogates", "\xf0\x9f\x98\x80"},
+        {"noncharacter", "\xef\xbf\xbf"},
+        {"control character", "\x01"},
+        {"less-than", "<"},
+    };
+    for (const auto &[name, stop] : stops) {
+        for (int before = 0; before <= 17; ++before) {
+            const QByteArray around = QByteArray(before, 'a') + stop + QByteArray(17 - before, 'b');
+            QTest::addRow("%s after %d characters of a value", name, before)
+                << "<t v=\"" + around + "\"/>";
+            QTest::addRow("%s after %d characters of text", name, before)
+                << "<t>" + around + "</t>";
+        }
+    }
 }
 
 void TestSafeXmlReader::sameAsTheStreamReader()
