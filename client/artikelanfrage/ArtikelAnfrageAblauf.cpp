@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 ArtikelAnfrageAblauf::ArtikelAnfrageAblauf(ArtikelAnfrageUmgebung &umgebung, const QObject *owner)
     : m_umgebung(umgebung)
     , m_owner(owner)
@@ -51,6 +53,9 @@ void ArtikelAnfrageAblauf::ausfuehren(const ArtikelAnfragen &anfragen, bool nach
         }
 
         if (gruppe.isEmpty()) {
+            wartendeAufnehmen();
+            if (!lebt())
+                return;
             const std::optional<ManuelleAngaben> angaben =
                 m_umgebung.manuellerArtikel(anfragen.suchmuster(id));
             if (!lebt())
@@ -62,6 +67,9 @@ void ArtikelAnfrageAblauf::ausfuehren(const ArtikelAnfragen &anfragen, bool nach
 
         QList<ArtikelPosition> gewaehlt = gruppe;
         if (gruppe.size() > 1) {
+            wartendeAufnehmen();
+            if (!lebt())
+                return;
             gewaehlt = m_umgebung.auswaehlen(gruppe, anfragen.suchmuster(id),
                                              AuswahlModus::MehrereTreffer, -1);
             if (!lebt())
@@ -77,6 +85,9 @@ void ArtikelAnfrageAblauf::ausfuehren(const ArtikelAnfragen &anfragen, bool nach
                 return;
         }
     }
+    wartendeAufnehmen();
+    if (!lebt())
+        return;
 
     if (ohnePreise.isEmpty())
         return;
@@ -89,8 +100,36 @@ void ArtikelAnfrageAblauf::ausfuehren(const ArtikelAnfragen &anfragen, bool nach
     ausfuehren(zweite, true);
 }
 
+bool ArtikelAnfrageAblauf::ohneFragen(const ArtikelPosition &position) const
+{
+    const TavrinArtikel &artikel = position.artikel();
+    return artikel.bestand() > Menge(Menge::Stueck) && artikel.staffel().size() <= 1 &&
+           artikel.zusatzartikel().isEmpty() && !m_wartendeArtikel.contains(artikel.id()) &&
+           m_umgebung.zeileMitArtikel(artikel.id()) < 0;
+}
+
+void ArtikelAnfrageAblauf::wartendeAufnehmen()
+{
+    if (m_wartend.isEmpty())
+        return;
+    const QList<ArtikelPosition> wartend = std::exchange(m_wartend, {});
+    m_wartendeArtikel.clear();
+    const int zeile = m_umgebung.alleAufnehmen(wartend);
+    if (!lebt())
+        return;
+    m_umgebung.nachAufnahme(zeile);
+}
+
 void ArtikelAnfrageAblauf::aufnehmen(const ArtikelPosition &position)
 {
+    if (ohneFragen(position)) {
+        m_wartend.append(position);
+        m_wartendeArtikel.insert(position.artikel().id());
+        return;
+    }
+    wartendeAufnehmen();
+    if (!lebt())
+        return;
     QList<ArtikelPosition> liste;
     if (position.artikel().bestand() > Menge(Menge::Stueck))
         liste.append(position);

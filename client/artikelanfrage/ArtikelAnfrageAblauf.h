@@ -3,6 +3,7 @@
 #include "ArtikelAnfrageUmgebung.h"
 
 #include <QPointer>
+#include <QSet>
 
 // The decisions of an article query: grouping the answer by search, the starting quantity,
 // the manual article when nothing was found, the choice among several hits, the second query
@@ -40,10 +41,17 @@ private:
     // still without prices is then added as it is, not asked for once more.
     void ausfuehren(const ArtikelAnfragen &anfragen, bool nachfrage);
     void aufnehmen(const ArtikelPosition &position);
+    // A position that asks nothing before it is added (in stock, one price, no additional
+    // articles, not in the table yet) waits here; consecutive ones go into the table in one
+    // go, before anything else of the flow happens.
+    bool ohneFragen(const ArtikelPosition &position) const;
+    void wartendeAufnehmen();
     void verbindungsproblem();
 
     ArtikelAnfrageUmgebung &m_umgebung;
     QPointer<const QObject> m_owner;
     bool m_hatOwner;
     bool m_abgebrochen = false;
+    QList<ArtikelPosition> m_wartend;
+    QSet<int> m_wartendeArtikel;
 };

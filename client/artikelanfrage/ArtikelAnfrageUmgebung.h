@@ -56,6 +56,10 @@ public:
     virtual std::optional<Menge> staffelWaehlen(const TavrinArtikel &artikel) = 0;
     // Appends the position as a row (with its text lines) and gives the row.
     virtual int aufnehmen(const ArtikelPosition &position) = 0;
+    // Appends the positions in their order, as aufnehmen() does one by one, and gives the row
+    // of the last; none of them asks the user anything before it is added (a notice about
+    // an article may follow once all are in the table).
+    virtual int alleAufnehmen(const QList<ArtikelPosition> &positionen) = 0;
     // Appends a manual article line.
     virtual void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) = 0;
     // The articles of one search are in the table; the row to continue with.

@@ -52,6 +52,11 @@ int WeiterleitendeUmgebung::aufnehmen(const ArtikelPosition &position)
     return m_workspace.aufnehmen(position);
 }
 
+int WeiterleitendeUmgebung::alleAufnehmen(const QList<ArtikelPosition> &positionen)
+{
+    return m_workspace.alleAufnehmen(positionen);
+}
+
 void WeiterleitendeUmgebung::manuellenArtikelAnlegen(const ManuelleAngaben &angaben)
 {
     m_workspace.manuellenArtikelAnlegen(angaben);

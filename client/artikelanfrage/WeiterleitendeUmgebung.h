@@ -19,6 +19,7 @@ public:
     bool erneutAufnehmen(int zeile) override;
     std::optional<Menge> staffelWaehlen(const TavrinArtikel &artikel) override;
     int aufnehmen(const ArtikelPosition &position) override;
+    int alleAufnehmen(const QList<ArtikelPosition> &positionen) override;
     void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) override;
     void nachAufnahme(int zeile) override;
 

@@ -364,33 +364,54 @@ ArtikelPosition WidPelkoArtikelAnfrage::positionInZeile(int row) const
 
 void WidPelkoArtikelAnfrage::positionHinzufuegen(const ArtikelPosition &position, int referenz)
 {
+    positionenHinzufuegen({position}, referenz);
+}
+
+int WidPelkoArtikelAnfrage::positionenHinzufuegen(const QList<ArtikelPosition> &positionen,
+                                                  int referenz)
+{
+    if (positionen.isEmpty())
+        return -1;
     if (m_laufend == 0)
         m_bestellen->setEnabled(true);
-    const int row = m_tabelle->rowCount();
-    m_tabelle->insertRows(row, 1);
-    const int nummer = m_naechstePosition++;
-    zeileFuellen(row, position, nummer, referenz);
 
-    QString text;
-    Zeilentyp typ = Zeilentyp::Artikeltext;
-    const QString verkaufstext = position.artikel().verkaufstext().trimmed();
-    if (!verkaufstext.isEmpty()) {
-        text = position.artikel().verkaufstext();
-    } else if (position.zeilentyp() == Zeilentyp::ManuellerArtikel) {
-        text = tr("Anfrage für unbekannten Artikel: %1").arg(position.hinweis());
-        typ = Zeilentyp::Text;
-    }
-    if (!text.isNull()) {
+    // The text line of each position: its sales text, or the note of a manual article.
+    QList<ArtikelPosition> textzeilen;
+    textzeilen.reserve(positionen.size());
+    int zeilen = 0;
+    for (const ArtikelPosition &position : positionen) {
+        QString text;
+        Zeilentyp typ = Zeilentyp::Artikeltext;
+        const QString verkaufstext = position.artikel().verkaufstext().trimmed();
+        if (!verkaufstext.isEmpty()) {
+            text = position.artikel().verkaufstext();
+        } else if (position.zeilentyp() == Zeilentyp::ManuellerArtikel) {
+            text = tr("Anfrage für unbekannten Artikel: %1").arg(position.hinweis());
+            typ = Zeilentyp::Text;
+        }
         ArtikelPosition textzeile(text);
         textzeile.setZeilentyp(typ);
-        m_tabelle->insertRows(row + 1, 1);
-        zeileFuellen(row + 1, textzeile, m_naechstePosition++, nummer);
+        textzeilen.append(textzeile);
+        zeilen += text.isNull() ? 1 : 2;
+    }
+
+    // One insertion for all rows: the view, its headers and the draft hear of it once.
+    int row = m_tabelle->rowCount();
+    m_tabelle->insertRows(row, zeilen);
+    int letzte = row;
+    for (qsizetype i = 0; i < positionen.size(); ++i) {
+        const int nummer = m_naechstePosition++;
+        letzte = row;
+        zeileFuellen(row++, positionen.at(i), nummer, referenz);
+        if (!textzeilen.at(i).text().isNull())
+            zeileFuellen(row++, textzeilen.at(i), m_naechstePosition++, nummer);
     }
 
     if (m_laufend > 0)
         m_aktualisierenOffen = true;
     else
         tabelleAktualisieren();
+    return letzte;
 }
 
 void WidPelkoArtikelAnfrage::spaltenAnpassen()
@@ -1665,6 +1686,19 @@ int WidPelkoArtikelAnfrage::aufnehmen(const ArtikelPosition &position)
     const int row = m_tabelle->rowCount();
     positionHinzufuegen(position, 0);
     artikelInfo(position);
+    return row;
+}
+
+int WidPelkoArtikelAnfrage::alleAufnehmen(const QList<ArtikelPosition> &positionen)
+{
+    const int row = positionenHinzufuegen(positionen, 0);
+    // The notices about articles come once all rows are in the table.
+    const QPointer<WidPelkoArtikelAnfrage> self(this);
+    for (const ArtikelPosition &position : positionen) {
+        artikelInfo(position);
+        if (!self)
+            return row;
+    }
     return row;
 }
 

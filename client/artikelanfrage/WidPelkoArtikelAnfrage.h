@@ -105,6 +105,8 @@ public:
 
     // The rows.
     void positionHinzufuegen(const ArtikelPosition &position, int referenz);
+    // Appends the positions with their text lines in one insertion; the row of the last.
+    int positionenHinzufuegen(const QList<ArtikelPosition> &positionen, int referenz);
     void zeileFuellen(int row, const ArtikelPosition &position, int nummer, int referenz);
     void summenAktualisieren();
     void pfandSpalteAktualisieren();
@@ -198,6 +200,7 @@ private:
     bool erneutAufnehmen(int zeile) override;
     std::optional<Menge> staffelWaehlen(const TavrinArtikel &artikel) override;
     int aufnehmen(const ArtikelPosition &position) override;
+    int alleAufnehmen(const QList<ArtikelPosition> &positionen) override;
     void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) override;
     void nachAufnahme(int zeile) override;
     // The cells changed so far in the running request are repainted: before it waits for the

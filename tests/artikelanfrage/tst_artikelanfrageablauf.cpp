@@ -43,6 +43,8 @@ public:
     bool nochmal = false;
     std::optional<Menge> staffel;
     std::function<void()> beimSenden;
+    // The number of positions of each alleAufnehmen().
+    QList<qsizetype> stapel;
 
     std::optional<QList<TavrinArtikel>> senden(const ArtikelAnfragen &anfragen) override
     {
@@ -101,6 +103,14 @@ public:
                               .arg(position.menge().value()));
         return int(tabelle.size() - 1);
     }
+    int alleAufnehmen(const QList<ArtikelPosition> &positionen) override
+    {
+        stapel.append(positionen.size());
+        int zeile = -1;
+        for (const ArtikelPosition &position : positionen)
+            zeile = aufnehmen(position);
+        return zeile;
+    }
     void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) override
     {
         ereignisse.append(QStringLiteral("manueller artikel %1").arg(angaben.artikelnummer));
@@ -136,6 +146,7 @@ private slots:
     void outOfStockLeadsToReplacements_data();
     void outOfStockLeadsToReplacements();
     void duplicateAnsweredNoFocusesTheExistingRow();
+    void positionsWithoutQuestionsGoInTogetherInOrder();
     void tiersOpenTheTierDialogOnlyWhenSeveral();
     void additionalArticlesGrowTheListWithTheirQuantities();
     void failedRequestEndsTheFlow();
@@ -198,8 +209,9 @@ void TestArtikelAnfrageAblauf::articlesWithoutPricesAreAskedForAfterAllSearches(
     // The quantity the first search would have given is kept.
     QCOMPARE(zweite.menge(0), stueck(6));
     QCOMPARE(zweite.menge(1), stueck(1));
+    // The two articles of the second answer ask nothing: they go in together.
     QCOMPARE(u.ereignisse, (QStringList{"senden", "zeile 8 1", "fokus 0", "senden", "zeile 7 6",
-                                        "fokus 1", "zeile 9 1", "fokus 2"}));
+                                        "zeile 9 1", "fokus 2"}));
 }
 
 void TestArtikelAnfrageAblauf::aSecondAnswerWithoutPricesIsAddedWithoutAskingAgain()
@@ -251,6 +263,20 @@ void TestArtikelAnfrageAblauf::duplicateAnsweredNoFocusesTheExistingRow()
     u.antworten.push_back(QList<TavrinArtikel>{artikel(0, 2)});
     ArtikelAnfrageAblauf(u, nullptr).ausfuehren(suchen({"AB-2"}));
     QCOMPARE(u.ereignisse, (QStringList{"senden", "doppelt 1", "zeile 2 1", "fokus 2"}));
+}
+
+void TestArtikelAnfrageAblauf::positionsWithoutQuestionsGoInTogetherInOrder()
+{
+    // Positions that ask nothing wait and go in together, before anything that asks: here
+    // the same article a second time, which must find the first one in the table.
+    Umgebung u;
+    u.nochmal = true;
+    u.antworten.push_back(
+        QList<TavrinArtikel>{artikel(0, 1), artikel(1, 2), artikel(2, 1), artikel(3, 4)});
+    ArtikelAnfrageAblauf(u, nullptr).ausfuehren(suchen({"AB-1", "AB-2", "AB-1", "AB-4"}));
+    QCOMPARE(u.ereignisse, (QStringList{"senden", "zeile 1 1", "zeile 2 1", "fokus 1", "doppelt 0",
+                                        "zeile 1 1", "fokus 2", "zeile 4 1", "fokus 3"}));
+    QCOMPARE(u.stapel, (QList<qsizetype>{2, 1}));
 }
 
 void TestArtikelAnfrageAblauf::tiersOpenTheTierDialogOnlyWhenSeveral()

@@ -63,6 +63,7 @@ private slots:
     void constructionBuildsTheTable();
     void articleRowShowsItsValues();
     void salesTextAndManualArticleAddTextLines();
+    void severalPositionsGoInTogether();
     void stockDisplay_data();
     void stockDisplay();
     void listPriceHiddenBelowNetPrice_data();
@@ -190,6 +191,34 @@ void TestWidPelkoArtikelAnfrage::salesTextAndManualArticleAddTextLines()
     // The manual article counts in no total.
     QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_netto")->text(), QStringLiteral("10,00 €"));
     QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_brutto")->text(), QStringLiteral("11,90 €"));
+}
+
+void TestWidPelkoArtikelAnfrage::severalPositionsGoInTogether()
+{
+    // In one insertion, as one by one: text lines below their articles, numbers and
+    // references in order.
+    TavrinArtikel mitText = artikel(1);
+    mitText.setVerkaufstext(QStringLiteral("Aktionspreis"));
+    const QList<ArtikelPosition> positionen = {ArtikelPosition(mitText, stueck(1)),
+                                               ArtikelPosition(artikel(2), stueck(2)),
+                                               ArtikelPosition(artikel(3), stueck(5))};
+    QSignalSpy eingefuegt(m_t->model(), &QAbstractItemModel::rowsInserted);
+    QCOMPARE(m_w->positionenHinzufuegen(positionen, 0), 3);
+    QCOMPARE(eingefuegt.count(), 1);
+
+    QCOMPARE(m_t->rowCount(), 4);
+    const QList<int> referenzen = {0, 1, 0, 0};
+    const QList<int> artikelIds = {1, -1, 2, 3};
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(m_t->integerValue(row, W::SpPosition), row + 1);
+        QCOMPARE(m_t->integerValue(row, W::SpReferenz), referenzen.at(row));
+        if (artikelIds.at(row) > 0)
+            QCOMPARE(m_t->integerValue(row, W::SpArtikelId), artikelIds.at(row));
+    }
+    QCOMPARE(m_t->text(1, W::SpArtikelnummer), QStringLiteral("Aktionspreis"));
+    QCOMPARE(m_w->positionInZeile(1).zeilentyp(), Zeilentyp::Artikeltext);
+    QCOMPARE(m_t->mengeValue(2, W::SpMenge), stueck(2));
+    QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_netto")->text(), QStringLiteral("80,00 €"));
 }
 
 void TestWidPelkoArtikelAnfrage::stockDisplay_data()
