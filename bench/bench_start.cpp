@@ -2,6 +2,8 @@
 // measured against a process that shows a bare QWidget window of the same size, in the same
 // run. Both are this program, started again with "--client" or "--bare"; each prints a line
 // at its window's first paint and ends. The order of the two alternates from round to round.
+// For comparison only, "--label" shows the bare window with one line of text: the least any
+// window that shows text pays for the system's font set-up.
 
 #include "PelkoSettings.h"
 #include "PelkoTranslators.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,12 +62,14 @@ int showClient(int argc, char *argv[])
     return app.exec();
 }
 
-int showBare(int argc, char *argv[])
+int showBare(int argc, char *argv[], bool withText)
 {
     QApplication app(argc, argv);
     QWidget window;
     // The client's window size without saved geometry.
     window.resize(936, 645);
+    if (withText)
+        (new QLabel(QStringLiteral("Tavrin pelko"), &window))->move(10, 10);
     FirstPaint watch;
     window.installEventFilter(&watch);
     window.show();
@@ -105,7 +110,9 @@ int main(int argc, char *argv[])
     if (argc > 1 && std::strcmp(argv[1], "--client") == 0)
         return showClient(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
-        return showBare(argc, argv);
+        return showBare(argc, argv, false);
+    if (argc > 1 && std::strcmp(argv[1], "--label") == 0)
+        return showBare(argc, argv, true);
 
     QCoreApplication app(argc, argv);
     // Never the user's settings: a fresh settings folder for the started programs.
@@ -123,6 +130,7 @@ int main(int argc, char *argv[])
     }
     QList<double> client;
     QList<double> bare;
+    QList<double> label;
     for (int i = 0; i < rounds; ++i) {
         const bool clientFirst = (i % 2 == 0) != swap;
         for (int step = 0; step < 2; ++step) {
@@ -134,11 +142,20 @@ int main(int argc, char *argv[])
             }
             (isClient ? client : bare).append(ms);
         }
+        const double ms = startUntilPainted("--label");
+        if (ms < 0) {
+            std::fprintf(stderr, "a start did not paint its window\n");
+            return 1;
+        }
+        label.append(ms);
     }
     const double ratio = median(client) / median(bare);
     std::printf("process start to the first paint, %d rounds (median): client %.1f ms, bare "
                 "window of the same size %.1f ms, ratio %.2f\n",
                 rounds, median(client), median(bare), ratio);
+    std::printf("for comparison: the bare window with one label %.1f ms, ratio %.2f to the bare "
+                "window\n",
+                median(label), median(label) / median(bare));
     std::printf("GOAL client_start %.3f <= 1.20\n", ratio);
     return 0;
 }
