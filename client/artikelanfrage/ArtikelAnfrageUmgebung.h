@@ -62,6 +62,7 @@ public:
     virtual int alleAufnehmen(const QList<ArtikelPosition> &positionen) = 0;
     // Appends a manual article line.
     virtual void manuellenArtikelAnlegen(const ManuelleAngaben &angaben) = 0;
-    // The articles of one search are in the table; the row to continue with.
+    // The articles of one search, or of positions added together, are in the table; the row
+    // to continue with.
     virtual void nachAufnahme(int zeile) = 0;
 };

@@ -43,6 +43,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // Text lines span from the article number to the last column.
@@ -376,35 +378,32 @@ int WidPelkoArtikelAnfrage::positionenHinzufuegen(const QList<ArtikelPosition> &
         m_bestellen->setEnabled(true);
 
     // The text line of each position: its sales text, or the note of a manual article.
-    QList<ArtikelPosition> textzeilen;
+    QList<std::optional<ArtikelPosition>> textzeilen;
     textzeilen.reserve(positionen.size());
-    int zeilen = 0;
+    qsizetype zeilen = positionen.size();
     for (const ArtikelPosition &position : positionen) {
-        QString text;
-        Zeilentyp typ = Zeilentyp::Artikeltext;
-        const QString verkaufstext = position.artikel().verkaufstext().trimmed();
-        if (!verkaufstext.isEmpty()) {
-            text = position.artikel().verkaufstext();
+        std::optional<ArtikelPosition> &textzeile = textzeilen.emplace_back();
+        if (!position.artikel().verkaufstext().trimmed().isEmpty()) {
+            textzeile.emplace(position.artikel().verkaufstext());
+            textzeile->setZeilentyp(Zeilentyp::Artikeltext);
         } else if (position.zeilentyp() == Zeilentyp::ManuellerArtikel) {
-            text = tr("Anfrage für unbekannten Artikel: %1").arg(position.hinweis());
-            typ = Zeilentyp::Text;
+            textzeile.emplace(tr("Anfrage für unbekannten Artikel: %1").arg(position.hinweis()));
+            textzeile->setZeilentyp(Zeilentyp::Text);
         }
-        ArtikelPosition textzeile(text);
-        textzeile.setZeilentyp(typ);
-        textzeilen.append(textzeile);
-        zeilen += text.isNull() ? 1 : 2;
+        if (textzeile)
+            ++zeilen;
     }
 
     // One insertion for all rows: the view, its headers and the draft hear of it once.
     int row = m_tabelle->rowCount();
-    m_tabelle->insertRows(row, zeilen);
+    m_tabelle->insertRows(row, int(zeilen));
     int letzte = row;
     for (qsizetype i = 0; i < positionen.size(); ++i) {
         const int nummer = m_naechstePosition++;
         letzte = row;
         zeileFuellen(row++, positionen.at(i), nummer, referenz);
-        if (!textzeilen.at(i).text().isNull())
-            zeileFuellen(row++, textzeilen.at(i), m_naechstePosition++, nummer);
+        if (const std::optional<ArtikelPosition> &textzeile = textzeilen.at(i))
+            zeileFuellen(row++, *textzeile, m_naechstePosition++, nummer);
     }
 
     if (m_laufend > 0)
@@ -1683,10 +1682,7 @@ std::optional<Menge> WidPelkoArtikelAnfrage::staffelWaehlen(const TavrinArtikel 
 
 int WidPelkoArtikelAnfrage::aufnehmen(const ArtikelPosition &position)
 {
-    const int row = m_tabelle->rowCount();
-    positionHinzufuegen(position, 0);
-    artikelInfo(position);
-    return row;
+    return alleAufnehmen({position});
 }
 
 int WidPelkoArtikelAnfrage::alleAufnehmen(const QList<ArtikelPosition> &positionen)
@@ -1694,11 +1690,8 @@ int WidPelkoArtikelAnfrage::alleAufnehmen(const QList<ArtikelPosition> &position
     const int row = positionenHinzufuegen(positionen, 0);
     // The notices about articles come once all rows are in the table.
     const QPointer<WidPelkoArtikelAnfrage> self(this);
-    for (const ArtikelPosition &position : positionen) {
-        artikelInfo(position);
-        if (!self)
-            return row;
-    }
+    for (qsizetype i = 0; i < positionen.size() && self; ++i)
+        artikelInfo(positionen.at(i));
     return row;
 }
 

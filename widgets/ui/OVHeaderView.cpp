@@ -22,14 +22,14 @@ QSize OVHeaderView::sectionSizeFromContents(int logicalIndex) const
         if (source->headerData(logicalIndex, orientation(), role).isValid())
             return QHeaderView::sectionSizeFromContents(logicalIndex);
     }
-    // The header measures its texts in bold.
-    QFont measured = font();
-    measured.setBold(true);
-    if (measured != m_sizesFont || isSortIndicatorShown() != m_sizesSorted ||
+    if (font() != m_sizesFont || isSortIndicatorShown() != m_sizesSorted ||
         m_sizes.size() >= MostSizes) {
         m_sizes.clear();
-        m_sizesFont = measured;
+        m_sizesFont = font();
         m_sizesSorted = isSortIndicatorShown();
+        // The header measures its texts in bold.
+        QFont measured = font();
+        measured.setBold(true);
         m_digitsAlike = DigitShape::digitsAlike(measured);
     }
     const QString text =
@@ -45,8 +45,8 @@ QSize OVHeaderView::sectionSizeFromContents(int logicalIndex) const
 
 void OVHeaderView::changeEvent(QEvent *event)
 {
-    // The style decides the margins around the text.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+    // The style decides the margins around the text (a new font is seen when measuring).
+    if (event->type() == QEvent::StyleChange)
         m_sizes.clear();
     QHeaderView::changeEvent(event);
 }

@@ -25,6 +25,7 @@ private:
     static constexpr qsizetype MostSizes = 50000;
 
     mutable QHash<QString, QSize> m_sizes;
+    // The header's font the sizes were measured for.
     mutable QFont m_sizesFont;
     mutable bool m_sizesSorted = false;
     mutable bool m_digitsAlike = false;
