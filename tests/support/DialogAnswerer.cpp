@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 constexpr int PollIntervalMs = 10;
@@ -102,6 +104,15 @@ DialogAnswerer::DialogAnswerer(QObject *parent, Where where)
 {
     Q_ASSERT_X(qobject_cast<QApplication *>(QCoreApplication::instance()), "DialogAnswerer",
                "needs a QApplication");
+    // Windows open before the answerer belong to the test, which shows them itself; they are
+    // answered only once they are shown again. Judged by the loop level alone, a modal
+    // dialog the test merely shows would block in the moment between a nested box's answer
+    // and the end of that box's event loop.
+    const QList<QWidget *> before = QApplication::topLevelWidgets();
+    for (const QWidget *window : before) {
+        if (window->isVisible())
+            m_shownAtLevel.insert(window, std::numeric_limits<int>::max());
+    }
     QCoreApplication::instance()->installEventFilter(this);
     m_timer->setInterval(PollIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
