@@ -70,18 +70,23 @@ const std::array<QLatin1StringView, FeldAnzahl> feldNamen = {
     QLatin1StringView("bildid"),
 };
 
-int feldIndex(QStringView name)
+// The field of an attribute name, or -1. Servers write the attributes in the order of the
+// fields, so the search begins at the field after the previous attribute's (*next).
+int feldIndex(QStringView name, int *next)
 {
-    for (int i = 0; i < FeldAnzahl; ++i) {
-        if (name == feldNamen[i])
+    for (int n = 0; n < FeldAnzahl; ++n) {
+        const int i = (*next + n) % FeldAnzahl;
+        if (name == feldNamen[i]) {
+            *next = i + 1;
             return i;
+        }
     }
     return -1;
 }
 
 // Sets one field from its wire text; present attributes only, so that missing ones keep the
-// defaults of a new article.
-void setFeld(TavrinArtikel &a, int feld, const QString &v)
+// defaults of a new article. Only the text fields copy the text.
+void setFeld(TavrinArtikel &a, int feld, QStringView v)
 {
     switch (feld) {
     case Anfrageid:
@@ -94,28 +99,28 @@ void setFeld(TavrinArtikel &a, int feld, const QString &v)
         a.setEinspeiserid(v.toInt());
         break;
     case Artikelnummer:
-        a.setArtikelnummer(v);
+        a.setArtikelnummer(v.toString());
         break;
     case Herstellernummer:
-        a.setHerstellernummer(v);
+        a.setHerstellernummer(v.toString());
         break;
     case Hersteller:
-        a.setHersteller(v);
+        a.setHersteller(v.toString());
         break;
     case Beschreibung:
-        a.setBeschreibung(v);
+        a.setBeschreibung(v.toString());
         break;
     case Text:
-        a.setText(v);
+        a.setText(v.toString());
         break;
     case Verkaufstext:
-        a.setVerkaufstext(v);
+        a.setVerkaufstext(v.toString());
         break;
     case Lagermeldung:
-        a.setLagermeldung(v);
+        a.setLagermeldung(v.toString());
         break;
     case Lieferantlagermeldung:
-        a.setLieferantlagermeldung(v);
+        a.setLieferantlagermeldung(v.toString());
         break;
     case Hasonlinelieferant:
         a.setHasonlinelieferant(flagValue(v));
@@ -154,10 +159,10 @@ void setFeld(TavrinArtikel &a, int feld, const QString &v)
         a.setKalkuliert(flagValue(v));
         break;
     case Datumvon:
-        a.setDatumvon(dateFromText(v));
+        a.setDatumvon(dateFromText(v.toString()));
         break;
     case Datumbis:
-        a.setDatumbis(dateFromText(v));
+        a.setDatumbis(dateFromText(v.toString()));
         break;
     case Bildid:
         a.setBildid(v.toInt());
@@ -233,10 +238,11 @@ bool TavrinArtikel::fromXmlText(QStringView text, TavrinArtikel *artikel)
             istArtikel = reader.qualifiedName().toString().toLower() == QLatin1String("artikel");
             if (!istArtikel)
                 continue;
+            int naechstes = 0;
             for (const XmlAttribute &attribute : reader.attributes()) {
-                const int feld = feldIndex(attribute.qualifiedName());
+                const int feld = feldIndex(attribute.qualifiedName(), &naechstes);
                 if (feld >= 0)
-                    setFeld(a, feld, attribute.value().toString());
+                    setFeld(a, feld, attribute.value());
             }
         } else if (reader.depth() == 2 && istArtikel) {
             const XmlAttributes &attributes = reader.attributes();

@@ -202,9 +202,9 @@ QString flagText(bool on)
     return on ? QStringLiteral("T") : QStringLiteral("F");
 }
 
-bool flagValue(const QString &text)
+bool flagValue(QStringView text)
 {
-    return text == QLatin1String("T");
+    return text == u"T";
 }
 
 QString TavrinMessage::clientVersionText()

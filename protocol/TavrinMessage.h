@@ -46,7 +46,7 @@ QString requestTypeName(TavrinRequestType type);
 
 // Flags travel as "T" (true) and "F" (false); flagValue is true only for the text "T".
 QString flagText(bool on);
-bool flagValue(const QString &text);
+bool flagValue(QStringView text);
 
 // The envelope around every document exchanged with the shop server: a root element
 // "tavrin" with the protocol and client versions, the log-on data and, in answers, an error

@@ -266,14 +266,14 @@ void TestValues::wireForms()
     QCOMPARE(Menge(2.5, Menge::Gramm).toHundredths(), QStringLiteral("250"));
     QCOMPARE(Prozent(-0.004).toHundredths(), QStringLiteral("0"));
 
-    QCOMPARE(Preis::fromHundredths("1250").value(), 12.5);
-    QCOMPARE(Prozent::fromHundredths("-1550").value(), -15.5);
-    const Menge weight = Menge::fromHundredths("250", Menge::Gramm);
+    QCOMPARE(Preis::fromHundredths(u"1250").value(), 12.5);
+    QCOMPARE(Prozent::fromHundredths(u"-1550").value(), -15.5);
+    const Menge weight = Menge::fromHundredths(u"250", Menge::Gramm);
     QCOMPARE(weight.value(), 2.5);
     QCOMPARE(weight.unit(), int(Menge::Gramm));
 
     // A broken wire value is 0, still valid.
-    const Preis broken = Preis::fromHundredths("12,50");
+    const Preis broken = Preis::fromHundredths(u"12,50");
     QVERIFY(broken.isValid());
     QCOMPARE(broken.value(), 0.0);
     QVERIFY(Menge::fromHundredths(QString(40, u'9')).isValid());

@@ -300,6 +300,10 @@ void TestArtikelProtokoll::streamReaderAgreesWithDom_data()
            " <staffel menge=\"100\" nettopreis=\"500\" bruttopreis=\"595\"/>"
            " <zusatzartikel id=\"8\"/><zusatzbild id=\"3\"/>"
            "</artikel>";
+    QTest::addRow("fields in another order, unknown ones between")
+        << "<artikel bildid=\"9\" zzz=\"1\" datumbis=\"2026-01-02\" anfrageid=\"3\""
+           " listenpreis=\"1250\" id=\"4\" bestand=\"-200\" text=\"\" einzelgewicht=\"1500\""
+           " hasonlinelieferant=\"T\" artikelnummer=\" BP 7 \" pfand=\"x\"/>";
     QTest::addRow("upper-case root") << "<ARTIKEL id=\"5\"><STAFFEL menge=\"200\"/></ARTIKEL>";
     QTest::addRow("other root") << "<ware id=\"5\"><staffel menge=\"200\"/></ware>";
     QTest::addRow("nested children are ignored")

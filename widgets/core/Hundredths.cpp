@@ -45,7 +45,7 @@ bool readNumber(const QString &text, double *value)
     return ok;
 }
 
-qint64 readInteger(const QString &text)
+qint64 readInteger(QStringView text)
 {
     bool ok = false;
     const qint64 result = text.toLongLong(&ok, 10);

@@ -22,7 +22,7 @@ qint64 round(double value);
 bool readNumber(const QString &text, double *value);
 
 // Reads a plain decimal integer; a text that is no integer gives 0.
-qint64 readInteger(const QString &text);
+qint64 readInteger(QStringView text);
 
 // The two ends of reading a signed amount typed by the user (prices, percentages).
 // withoutSign takes off a leading "-" (reported in *negative) and every leading "0"; a text

@@ -58,7 +58,7 @@ Menge Menge::fromText(const QString &text, int unit)
     return result;
 }
 
-Menge Menge::fromHundredths(const QString &text, int unit)
+Menge Menge::fromHundredths(QStringView text, int unit)
 {
     return Menge(Hundredths::readInteger(text) / 100.0, unit);
 }

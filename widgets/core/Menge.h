@@ -40,7 +40,7 @@ public:
     // Reads user input such as "10 Stück" or "2,5m"; text without a number is invalid, 0.
     static Menge fromText(const QString &text, int unit = Stueck);
     // Reads the wire form: an integer of hundredths.
-    static Menge fromHundredths(const QString &text, int unit = Stueck);
+    static Menge fromHundredths(QStringView text, int unit = Stueck);
     // The weight of an order position in gram: |quantity| × weight when the weight per
     // unit is given in gram, otherwise 0 g.
     static Menge positionWeight(const Menge &quantity, const Menge &weightPerUnit);

@@ -41,7 +41,7 @@ Preis Preis::fromText(const QString &text)
     return result;
 }
 
-Preis Preis::fromHundredths(const QString &text)
+Preis Preis::fromHundredths(QStringView text)
 {
     return Preis(Hundredths::readInteger(text) / 100.0);
 }

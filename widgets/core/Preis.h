@@ -16,7 +16,7 @@ public:
     // Reads user input such as "1.234,56 €" or "1,234.56"; unreadable text is invalid, 0.
     static Preis fromText(const QString &text);
     // Reads the wire form: an integer of cents.
-    static Preis fromHundredths(const QString &text);
+    static Preis fromHundredths(QStringView text);
 
     QString toHundredths() const;
     // Two decimals, decimal comma, "." grouping, no currency sign: "1.234,56".

@@ -27,7 +27,7 @@ Prozent Prozent::fromText(const QString &text)
     return result;
 }
 
-Prozent Prozent::fromHundredths(const QString &text)
+Prozent Prozent::fromHundredths(QStringView text)
 {
     return Prozent(Hundredths::readInteger(text) / 100.0);
 }

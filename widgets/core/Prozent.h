@@ -14,7 +14,7 @@ public:
     // Reads user input such as "15,5%"; group separators are not accepted.
     static Prozent fromText(const QString &text);
     // Reads the wire form: an integer of hundredths of a percent.
-    static Prozent fromHundredths(const QString &text);
+    static Prozent fromHundredths(QStringView text);
 
     QString toHundredths() const;
     // "15,5" or, with the sign, "15,5%".
