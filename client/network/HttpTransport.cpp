@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QtDebug>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@
 #endif
 
 namespace {
+
+// libcurl's buffer for one read from, and one write to, the connection.
+constexpr long TransferBufferBytes = 512 * 1024;
 
 // libcurl is initialised once per process, before the first handle, and stays so.
 bool initialiseCurl()
@@ -274,6 +278,10 @@ void HttpTransport::start(const TransportRequest &request)
         // instead of waiting for it on this thread.
         curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxAnswerBytes));
+        // Large reads and writes: a request or answer of megabytes passes in a few turns of
+        // the event loop instead of one per 16 or 64 KB.
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, long(TransferBufferBytes));
+        curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, long(TransferBufferBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransport::writeCallback);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransport::headerCallback);
@@ -322,9 +330,21 @@ void HttpTransport::start(const TransportRequest &request)
         }
     }
 
-    // libcurl's work begins from the event loop (its timer fires at once).
-    if (exchange == m_exchange)
-        enterState(TransportState::HostLookup);
+    if (exchange != m_exchange || !enterState(TransportState::HostLookup) || !m_easy)
+        return;
+    // libcurl begins at once rather than from the event loop: on a kept connection the
+    // request is out before the caller's event loop repaints anything, so the server is
+    // already at work meanwhile. What libcurl did is reported from the event loop, as
+    // everything after this first state change is.
+    int running = 0;
+    curl_multi_socket_action(m_multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    QMetaObject::invokeMethod(
+        this,
+        [this, exchange] {
+            if (exchange == m_exchange && m_easy)
+                collect();
+        },
+        Qt::QueuedConnection);
 }
 
 void HttpTransport::abort()
@@ -374,10 +394,24 @@ size_t HttpTransport::writeCallback(char *data, size_t size, size_t count, void 
             return 0;
         }
     } else {
+        if (self->m_body.isEmpty())
+            self->reserveBody();
         self->m_body.append(data, qsizetype(bytes));
     }
     self->m_received += qint64(bytes);
     return bytes;
+}
+
+void HttpTransport::reserveBody()
+{
+    // The announced length is room made at once instead of growing the answer step by step;
+    // it is only a hint, bounded so that a false one costs little.
+    constexpr curl_off_t MostReserved = 64 * 1024 * 1024;
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0)
+        m_body.reserve(
+            qsizetype(std::min({announced, curl_off_t(m_maxAnswerBytes), MostReserved})));
 }
 
 size_t HttpTransport::headerCallback(char *, size_t size, size_t count, void *transport)
@@ -459,6 +493,11 @@ void HttpTransport::drive(curl_socket_t socket, int events)
         return;
     int running = 0;
     curl_multi_socket_action(m_multi, socket, events, &running);
+    collect();
+}
+
+void HttpTransport::collect()
+{
     if (!m_easy || !reportProgress())
         return;
 

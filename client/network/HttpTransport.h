@@ -18,9 +18,10 @@
 
 class QSocketNotifier;
 
-// One HTTP/1.1 exchange at a time over libcurl, driven by the Qt event loop of the calling
-// thread: libcurl's sockets are watched with socket notifiers and its time-outs with a
-// timer, and the host name is looked up by libcurl's resolver thread, so nothing blocks.
+// One HTTP/1.1 exchange at a time over libcurl, begun in start() and then driven by the Qt
+// event loop of the calling thread: libcurl's sockets are watched with socket notifiers and
+// its time-outs with a timer, and the host name is looked up by libcurl's resolver thread, so
+// nothing blocks. start() itself reports only the first state change (HostLookup).
 //
 //     HttpTransport transport;
 //     connect(&transport, &HttpTransport::finished, this, &X::slotAnswer);
@@ -93,9 +94,13 @@ private:
     static void dropNotifier(QSocketNotifier *&notifier);
     // Lets libcurl act on a socket (or on its time-out) and reports what happened since.
     void drive(curl_socket_t socket, int events);
+    // Reports what libcurl did since the last report, and the end of the exchange.
+    void collect();
     // Emits the progress made since the last report; false when the transport was deleted
     // or the exchange ended from a connected slot.
     bool reportProgress();
+    // Makes room in the answer body for the length the server announced.
+    void reserveBody();
     bool enterState(TransportState state);
     // Ends the exchange with the result libcurl gave and emits finished.
     void complete(CURLcode code);
