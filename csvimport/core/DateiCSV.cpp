@@ -148,12 +148,15 @@ QStringList DateiCSV::splitLine(QStringView line, QChar separator, QStringView q
         return fields;
     }
 
-    QString field;
+    // The fields are collected one after the other in one buffer as long as the rest of the
+    // line, since quote and escape characters only ever drop out.
+    QString buffer(rest.size(), Qt::Uninitialized);
+    QChar *const fieldStart = buffer.data();
+    QChar *out = fieldStart;
     bool inQuotes = false;
     bool escapeNext = false;
     bool full = false;
-    for (; position < line.size(); ++position) {
-        const QChar c = line.at(position);
+    for (const QChar c : rest) {
         if (hasEscape && c == escapeChar) {
             escapeNext = true;
             continue;
@@ -163,30 +166,27 @@ QStringList DateiCSV::splitLine(QStringView line, QChar separator, QStringView q
         if (hasQuote && c == quoteChar && !escaped)
             inQuotes = !inQuotes;
         if (c == separator && !inQuotes && !escaped) {
-            QString done = field.trimmed();
+            QStringView done = QStringView(fieldStart, out).trimmed();
             if (hasQuote && done.startsWith(quoteChar))
-                done.remove(0, 1);
+                done = done.mid(1);
             if (hasQuote && done.endsWith(quoteChar))
                 done.chop(1);
-            fields.append(done);
-            field.clear();
+            fields.append(done.toString());
+            out = fieldStart;
             if (fields.size() >= MaxFieldCount) {
                 full = true;
                 break;
             }
             continue;
         }
-        field.append(c);
-        // Every unescaped quote character vanishes, wherever it stands in the field.
-        if (hasQuote) {
-            if (field.startsWith(quoteChar))
-                field.remove(0, 1);
-            if (!escaped && field.endsWith(quoteChar))
-                field.chop(1);
-        }
+        // Every unescaped quote character vanishes, wherever it stands in the field, and so
+        // does an escaped one that would begin it.
+        if (hasQuote && c == quoteChar && (!escaped || out == fieldStart))
+            continue;
+        *out++ = c;
     }
     if (!full)
-        fields.append(field.trimmed());
+        fields.append(QStringView(fieldStart, out).trimmed().toString());
 
     padOrCut(fields);
     return fields;

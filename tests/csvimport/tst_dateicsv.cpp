@@ -123,6 +123,15 @@ void TestDateiCSV::splitLine_data()
                                         << ";"
                                         << "'"
                                         << "\\" << QStringList{"a'b", "c"};
+    QTest::addRow("escaped quote at a field's edge vanishes") << "\\'a; \\'b\\';\\'"
+                                                              << ";"
+                                                              << "'"
+                                                              << "\\" << QStringList{"a", "b", ""};
+    QTest::addRow("separator and quotes in one line")
+        << "\"BB-1\";\"Bremsscheibe; innen\";2;x\"y\"z"
+        << ";"
+        << "\""
+        << "" << QStringList{"BB-1", "Bremsscheibe; innen", "2", "xyz"};
     QTest::addRow("escape at line end adds nothing") << "a;b\\"
                                                      << ";"
                                                      << ""
