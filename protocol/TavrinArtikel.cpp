@@ -159,10 +159,10 @@ void setFeld(TavrinArtikel &a, int feld, QStringView v)
         a.setKalkuliert(flagValue(v));
         break;
     case Datumvon:
-        a.setDatumvon(dateFromText(v.toString()));
+        a.setDatumvon(dateFromText(v));
         break;
     case Datumbis:
-        a.setDatumbis(dateFromText(v.toString()));
+        a.setDatumbis(dateFromText(v));
         break;
     case Bildid:
         a.setBildid(v.toInt());

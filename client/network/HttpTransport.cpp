@@ -341,7 +341,7 @@ void HttpTransport::start(const TransportRequest &request)
     QMetaObject::invokeMethod(
         this,
         [this, exchange] {
-            if (exchange == m_exchange && m_easy)
+            if (exchange == m_exchange)
                 collect();
         },
         Qt::QueuedConnection);

@@ -8,7 +8,7 @@ namespace {
 
 // A field of a date or time text as an int; anything QDate or QTime would reject anyway
 // (including values that do not fit an int) becomes -1.
-int field(const QString &text)
+int field(QStringView text)
 {
     const qint64 value = Hundredths::readInteger(text);
     return value < 0 || value > 9999 ? -1 : static_cast<int>(value);
@@ -33,7 +33,7 @@ QString dateToIsoText(const QDate &date)
     return date.isValid() ? date.toString(u"yyyy-MM-dd") : QStringLiteral("0000-00-00");
 }
 
-QDate dateFromText(const QString &text)
+QDate dateFromText(QStringView text)
 {
     // The fields sit at fixed positions, so a day or month of one digit is not read.
     if (text.contains(u'-'))

@@ -12,7 +12,7 @@ QString dateToText(const QDate &date);
 QString dateToIsoText(const QDate &date);
 // Reads "yyyy-MM-dd", "dd.MM.yyyy" or "dd.MM.yy" (yy from 90: 19yy, else 20yy); a null
 // date for anything else.
-QDate dateFromText(const QString &text);
+QDate dateFromText(QStringView text);
 
 QString timeToText(const QTime &time, bool withSeconds = true);
 // Reads "h", "h:m" or "h:m:s".
