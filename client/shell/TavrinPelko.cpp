@@ -113,7 +113,7 @@ void TavrinPelko::showSplash()
     QFile raw(pictures + QStringLiteral("tavrinsplash.raw"));
     QPixmap picture;
     if (raw.open(QIODevice::ReadOnly))
-        picture = QPixmap::fromImage(OVRawImage::fromBytes(raw.readAll()));
+        picture = QPixmap::fromImage(OVRawImage::read(&raw));
     if (picture.isNull())
         picture = QPixmap(pictures + QStringLiteral("tavrinsplash.png"));
     splash = std::make_unique<QSplashScreen>(picture, Qt::SplashScreen | Qt::WindowStaysOnTopHint);

@@ -1,5 +1,6 @@
 #include "OVRawImage.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QTest>
 
@@ -18,6 +19,28 @@ QImage picture(QImage::Format format)
     return image;
 }
 
+// What OVRawImage::read() makes of the bytes, read from a file-like device.
+QImage readFromDevice(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return OVRawImage::read(&buffer);
+}
+
+// The image's bytes as another writer may have stored them: each line followed by padding.
+QByteArray withWiderLines(const QImage &image, int padding)
+{
+    QByteArray bytes = OVRawImage::toBytes(image).left(22);
+    const quint32 bytesPerLine = quint32(image.bytesPerLine() + padding);
+    bytes.replace(14, 4, reinterpret_cast<const char *>(&bytesPerLine), 4);
+    for (int y = 0; y < image.height(); ++y) {
+        bytes.append(reinterpret_cast<const char *>(image.constScanLine(y)), image.bytesPerLine());
+        bytes.append(padding, '\xee');
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestOVRawImage : public QObject
@@ -27,6 +50,7 @@ class TestOVRawImage : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void widerLinesAreRead();
     void otherBytesGiveNoImage_data();
     void otherBytesGiveNoImage();
 };
@@ -46,6 +70,17 @@ void TestOVRawImage::roundTrip()
     const QImage read = OVRawImage::fromBytes(bytes);
     QCOMPARE(read.format(), image.format());
     QCOMPARE(read, image);
+    const QImage fromDevice = readFromDevice(bytes);
+    QCOMPARE(fromDevice.format(), image.format());
+    QCOMPARE(fromDevice, image);
+}
+
+void TestOVRawImage::widerLinesAreRead()
+{
+    const QImage image = picture(QImage::Format_RGB888);
+    const QByteArray bytes = withWiderLines(image, 8);
+    QCOMPARE(OVRawImage::fromBytes(bytes), image);
+    QCOMPARE(readFromDevice(bytes), image);
 }
 
 void TestOVRawImage::otherBytesGiveNoImage_data()
@@ -63,6 +98,8 @@ void TestOVRawImage::otherBytesGiveNoImage_data()
     QTest::addRow("header only") << good.left(22);
     QTest::addRow("one byte short") << good.chopped(1);
     QTest::addRow("one byte more") << good + 'x';
+    QTest::addRow("wider lines, one byte short")
+        << withWiderLines(picture(QImage::Format_RGB32), 4).chopped(1);
     QTest::addRow("zero width") << withNumber(6, 0);
     QTest::addRow("huge height") << withNumber(10, 0x7fffffff);
     QTest::addRow("lines shorter than the pixels") << withNumber(14, 4);
@@ -74,6 +111,7 @@ void TestOVRawImage::otherBytesGiveNoImage()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(OVRawImage::fromBytes(bytes).isNull());
+    QVERIFY(readFromDevice(bytes).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestOVRawImage)

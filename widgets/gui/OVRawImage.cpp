@@ -1,5 +1,7 @@
 #include "OVRawImage.h"
 
+#include <QIODevice>
+
 #include <cstring>
 
 namespace OVRawImage {
@@ -18,12 +20,41 @@ void appendNumber(QByteArray &bytes, quint32 number)
     bytes.append(reinterpret_cast<const char *>(&number), sizeof(number));
 }
 
-quint32 numberAt(const QByteArray &bytes, qsizetype index)
+quint32 numberAt(const char *header, qsizetype index)
 {
     quint32 number = 0;
-    std::memcpy(&number, bytes.constData() + MagicSize + index * qsizetype(sizeof(number)),
-                sizeof(number));
+    std::memcpy(&number, header + MagicSize + index * qsizetype(sizeof(number)), sizeof(number));
     return number;
+}
+
+struct Header
+{
+    int width = 0;
+    int height = 0;
+    qsizetype bytesPerLine = 0;
+    QImage::Format format = QImage::Format_Invalid;
+
+    bool isValid() const { return format != QImage::Format_Invalid; }
+    qint64 pixelBytes() const { return qint64(bytesPerLine) * height; }
+};
+
+// The header at the start of the given bytes; invalid for another form or impossible numbers.
+Header readHeader(const char *bytes, qsizetype size)
+{
+    if (size < HeaderSize || std::memcmp(bytes, Magic, MagicSize) != 0)
+        return {};
+    const quint32 width = numberAt(bytes, 0);
+    const quint32 height = numberAt(bytes, 1);
+    const quint32 bytesPerLine = numberAt(bytes, 2);
+    const quint32 format = numberAt(bytes, 3);
+    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide || format == 0 ||
+        format >= quint32(QImage::NImageFormats))
+        return {};
+    const QImage::Format imageFormat = QImage::Format(format);
+    const qint64 depth = QImage::toPixelFormat(imageFormat).bitsPerPixel();
+    if (qint64(bytesPerLine) * 8 < qint64(width) * depth || bytesPerLine % 4 != 0)
+        return {};
+    return {int(width), int(height), qsizetype(bytesPerLine), imageFormat};
 }
 
 } // namespace
@@ -44,24 +75,46 @@ QByteArray toBytes(const QImage &image)
 
 QImage fromBytes(const QByteArray &bytes)
 {
-    if (bytes.size() < HeaderSize || std::memcmp(bytes.constData(), Magic, MagicSize) != 0)
-        return QImage();
-    const quint32 width = numberAt(bytes, 0);
-    const quint32 height = numberAt(bytes, 1);
-    const quint32 bytesPerLine = numberAt(bytes, 2);
-    const quint32 format = numberAt(bytes, 3);
-    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide || format == 0 ||
-        format >= quint32(QImage::NImageFormats))
-        return QImage();
-    const QImage::Format imageFormat = QImage::Format(format);
-    const qint64 depth = QImage::toPixelFormat(imageFormat).bitsPerPixel();
-    if (qint64(bytesPerLine) * 8 < qint64(width) * depth || bytesPerLine % 4 != 0 ||
-        bytes.size() - HeaderSize != qint64(bytesPerLine) * height)
+    const Header header = readHeader(bytes.constData(), bytes.size());
+    if (!header.isValid() || bytes.size() - HeaderSize != header.pixelBytes())
         return QImage();
     // A copy that owns its pixels, so that the bytes may go.
-    return QImage(reinterpret_cast<const uchar *>(bytes.constData() + HeaderSize), int(width),
-                  int(height), qsizetype(bytesPerLine), imageFormat)
+    return QImage(reinterpret_cast<const uchar *>(bytes.constData() + HeaderSize), header.width,
+                  header.height, header.bytesPerLine, header.format)
         .copy();
+}
+
+QImage read(QIODevice *device)
+{
+    char headerBytes[HeaderSize];
+    if (!device || device->read(headerBytes, HeaderSize) != HeaderSize)
+        return QImage();
+    const Header header = readHeader(headerBytes, HeaderSize);
+    // A file tells its size before anything is allocated for it.
+    if (!header.isValid() ||
+        (!device->isSequential() && device->size() - device->pos() != header.pixelBytes()))
+        return QImage();
+    QImage image(header.width, header.height, header.format);
+    if (image.isNull())
+        return QImage();
+    if (image.bytesPerLine() == header.bytesPerLine) {
+        if (device->read(reinterpret_cast<char *>(image.bits()), header.pixelBytes()) !=
+            header.pixelBytes())
+            return QImage();
+    } else {
+        // Lines padded otherwise than this machine's images: line by line, the padding skipped.
+        const qsizetype used = qMin(image.bytesPerLine(), header.bytesPerLine);
+        QByteArray line(header.bytesPerLine, Qt::Uninitialized);
+        for (int y = 0; y < header.height; ++y) {
+            if (device->read(line.data(), line.size()) != line.size())
+                return QImage();
+            std::memcpy(image.scanLine(y), line.constData(), used);
+        }
+    }
+    char more = 0;
+    if (device->read(&more, 1) != 0)
+        return QImage();
+    return image;
 }
 
 } // namespace OVRawImage

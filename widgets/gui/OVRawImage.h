@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
+class QIODevice;
+
 // Pictures as raw pixels, written at build time and shown at start-up without an image
 // decoder: the first picture a program decodes costs tens of milliseconds (the decoder plugins
 // are looked up), a raw one a copy of its bytes. The bytes are a header ("OVRAW1", the width,
@@ -17,5 +19,9 @@ QByteArray toBytes(const QImage &image);
 // The image written by toBytes(); a null image for bytes of another form, a wrong size or an
 // unknown format.
 QImage fromBytes(const QByteArray &bytes);
+// The same read from an open device (a file): the pixels go straight into the image, without
+// a buffer of all the bytes between. A null image where fromBytes() would give one, also when
+// the device holds more or fewer bytes.
+QImage read(QIODevice *device);
 
 } // namespace OVRawImage
