@@ -6,6 +6,7 @@
 // window that shows text pays for the system's font set-up.
 
 #include "PelkoSettings.h"
+#include "PelkoStyle.h"
 #include "PelkoTranslators.h"
 #include "PelkoVersion.h"
 #include "TavrinPelko.h"
@@ -53,6 +54,7 @@ int showClient(int argc, char *argv[])
 {
     // As client/main.cpp starts the program.
     QApplication app(argc, argv);
+    QApplication::setStyle(new PelkoStyle);
     QCoreApplication::setApplicationVersion(QLatin1String(PelkoVersion::Text));
     PelkoTranslators::install(PelkoSettings::instance()->sprache());
     TavrinPelko window;

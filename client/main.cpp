@@ -1,4 +1,5 @@
 #include "PelkoSettings.h"
+#include "PelkoStyle.h"
 #include "PelkoTranslators.h"
 #include "PelkoVersion.h"
 #include "TavrinPelko.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         return answerCommandLine(argc, argv);
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new PelkoStyle);
     QCoreApplication::setApplicationVersion(QLatin1String(PelkoVersion::Text));
     PelkoTranslators::install(PelkoSettings::instance()->sprache());
     TavrinPelko window;

@@ -8,6 +8,7 @@
 #include "DlgPelkoArtikelAuswahl.h"
 #include "DokumentDruck.h"
 #include "PelkoSettings.h"
+#include "PelkoStyle.h"
 #include "PelkoTranslators.h"
 #include "PelkoVersion.h"
 #include "TavrinPelko.h"
@@ -72,6 +73,8 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // As the client sets up its application.
+    QApplication::setStyle(new PelkoStyle);
     QCoreApplication::setApplicationVersion(QLatin1String(PelkoVersion::Text));
     if (argc != 2) {
         std::fprintf(stderr, "tavrinpelko-screenshots <ordner>\n");
