@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -35,7 +34,7 @@ QIcon extensionIcon(Qt::Orientation orientation, const QColor &colour)
 } // namespace
 
 PelkoStyle::PelkoStyle()
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    : QProxyStyle(QApplication::style()->name())
 {
 }
 

@@ -1,6 +1,6 @@
 #include "OVRawImage.h"
 
-#include <QIODevice>
+#include <QBuffer>
 
 #include <cstring>
 
@@ -38,10 +38,10 @@ struct Header
     qint64 pixelBytes() const { return qint64(bytesPerLine) * height; }
 };
 
-// The header at the start of the given bytes; invalid for another form or impossible numbers.
-Header readHeader(const char *bytes, qsizetype size)
+// The header in the given HeaderSize bytes; invalid for another form or impossible numbers.
+Header readHeader(const char *bytes)
 {
-    if (size < HeaderSize || std::memcmp(bytes, Magic, MagicSize) != 0)
+    if (std::memcmp(bytes, Magic, MagicSize) != 0)
         return {};
     const quint32 width = numberAt(bytes, 0);
     const quint32 height = numberAt(bytes, 1);
@@ -75,13 +75,11 @@ QByteArray toBytes(const QImage &image)
 
 QImage fromBytes(const QByteArray &bytes)
 {
-    const Header header = readHeader(bytes.constData(), bytes.size());
-    if (!header.isValid() || bytes.size() - HeaderSize != header.pixelBytes())
-        return QImage();
-    // A copy that owns its pixels, so that the bytes may go.
-    return QImage(reinterpret_cast<const uchar *>(bytes.constData() + HeaderSize), header.width,
-                  header.height, header.bytesPerLine, header.format)
-        .copy();
+    // The buffer shares the bytes; the image gets a copy of the pixels either way.
+    QByteArray shared = bytes;
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    return read(&buffer);
 }
 
 QImage read(QIODevice *device)
@@ -89,7 +87,7 @@ QImage read(QIODevice *device)
     char headerBytes[HeaderSize];
     if (!device || device->read(headerBytes, HeaderSize) != HeaderSize)
         return QImage();
-    const Header header = readHeader(headerBytes, HeaderSize);
+    const Header header = readHeader(headerBytes);
     // A file tells its size before anything is allocated for it.
     if (!header.isValid() ||
         (!device->isSequential() && device->size() - device->pos() != header.pixelBytes()))
