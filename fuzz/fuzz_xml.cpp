@@ -5,8 +5,8 @@
 // - document type declarations, the limits (depth, attributes) and encodings that do not
 //   write markup as ASCII;
 // - names the stream reader lets through against the name rules: it does not check the
-//   names of attributes ("<t a`b='1'/>") and the targets of processing instructions
-//   ("<?a`b?>"), and control characters in names (even NUL) pass;
+//   names of attributes ("<t a`b='1'/>", "<t p:1b='1'/>") and the targets of processing
+//   instructions ("<?a`b?>"), and control characters in names (even NUL) pass;
 // - NUL characters, which the stream reader drops from texts.
 // Accepted on purpose where the stream reader refuses: names (of elements, attributes and
 // processing instructions) with characters the fifth edition of XML 1.0 allows and the stream

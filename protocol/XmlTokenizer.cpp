@@ -294,7 +294,8 @@ QStringView XmlTokenizer::name()
             c = QChar::surrogateToUcs4(char16_t(c), m_pos[1]);
             width = 2;
         }
-        if (!(m_pos == start ? isNameStart(c) : isNameChar(c)))
+        // Each part of a qualified name starts as a name does.
+        if (!(m_pos == start || m_pos[-1] == u':' ? isNameStart(c) : isNameChar(c)))
             break;
         if (c == u':')
             ++colons;

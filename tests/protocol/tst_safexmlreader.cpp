@@ -166,6 +166,9 @@ void TestSafeXmlReader::refusals_data()
     QTest::addRow("processing instruction") << QByteArray("<?pelko-1.x data?><t/>") << R::None;
     QTest::addRow("processing instruction with an invalid name")
         << QByteArray("<?xl`vmers?>\n<t/>") << R::NotWellFormed;
+    // The stream reader does not check this in attribute names.
+    QTest::addRow("attribute name with a local part starting with a digit")
+        << QByteArray("<t p:1b=\"1\"/>") << R::NotWellFormed;
     QTest::addRow("empty") << QByteArray() << R::NotWellFormed;
     QTest::addRow("not UTF-8 without a declaration") << QByteArray("<t a=\"Gr\xfc\xdf"
                                                                    "e\"/>")
@@ -321,6 +324,11 @@ void TestSafeXmlReader::sameAsTheStreamReader_data()
     QTest::addRow("name starting with a colon") << QByteArray("<:a/>");
     QTest::addRow("name ending with a colon") << QByteArray("<a: b=\"1\"/>");
     QTest::addRow("name with two colons") << QByteArray("<a:b:c/>");
+    QTest::addRow("local part starting with a digit")
+        << QByteArray("<p:a xmlns:p=\"x\"><q:1b/></p:a>");
+    QTest::addRow("local part starting with a hyphen") << QByteArray("<a:-b></a:-b>");
+    QTest::addRow("local part starting with a middle dot") << QByteArray("<a:\xc2\xb7"
+                                                                         "b/>");
     QTest::addRow("name with a sign") << QByteArray("<a\xc3\x97"
                                                     "b/>");
     QTest::addRow("blank before the slash") << QByteArray("<a/ >");
