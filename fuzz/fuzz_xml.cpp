@@ -7,7 +7,9 @@
 // - names the stream reader lets through against the name rules: it does not check the
 //   names of attributes ("<t a`b='1'/>", "<t p:1b='1'/>") and the targets of processing
 //   instructions ("<?a`b?>"), and control characters in names (even NUL) pass;
-// - NUL characters, which the stream reader drops from texts.
+// - NUL characters, which the stream reader drops from texts;
+// - hexadecimal character references written with "0x" before the digits ("&#x0x41;"),
+//   which the stream reader reads as numbers in C.
 // Accepted on purpose where the stream reader refuses: names (of elements, attributes and
 // processing instructions) with characters the fifth edition of XML 1.0 allows and the stream
 // reader's older character tables do not know.
@@ -113,12 +115,24 @@ bool holdsInvalidCharacter(const QStringList &lines)
 
 // Whether the input, decoded, holds a NUL character: the stream reader drops those from
 // texts without a word.
-bool holdsNul(const QByteArray &bytes)
+QString decoded(const QByteArray &bytes)
 {
     const auto encoding = QStringConverter::encodingForData(bytes, u'<');
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    const QString text = decoder.decode(bytes);
-    return text.contains(QChar(u'\0'));
+    return decoder.decode(bytes);
+}
+
+bool holdsNul(const QByteArray &bytes)
+{
+    return decoded(bytes).contains(QChar(u'\0'));
+}
+
+// Whether the input, decoded, holds a hexadecimal character reference with "0x" or "0X"
+// before its digits.
+bool holdsPrefixedReference(const QByteArray &bytes)
+{
+    const QString text = decoded(bytes);
+    return text.contains(QLatin1String("&#x0x")) || text.contains(QLatin1String("&#x0X"));
 }
 
 // Whether any name of the document holds a character beyond ASCII.
@@ -210,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (ours.hasError()) {
         fuzzCheck(refusedOnPurpose(ours) || holdsInvalidCharacter(theirTokens) ||
-                      hasInvalidName(bytes) || holdsNul(bytes),
+                      hasInvalidName(bytes) || holdsNul(bytes) || holdsPrefixedReference(bytes),
                   "what the stream reader accepts is accepted",
                   input + QLatin1Char('\n') + ours.errorString());
         return 0;

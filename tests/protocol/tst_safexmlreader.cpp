@@ -169,6 +169,9 @@ void TestSafeXmlReader::refusals_data()
     // The stream reader does not check this in attribute names.
     QTest::addRow("attribute name with a local part starting with a digit")
         << QByteArray("<t p:1b=\"1\"/>") << R::NotWellFormed;
+    // The stream reader reads these digits as a number in C.
+    QTest::addRow("character reference with 0x before its digits")
+        << QByteArray("<t a=\"&#x0x41;\">&#x0X41;</t>") << R::NotWellFormed;
     QTest::addRow("empty") << QByteArray() << R::NotWellFormed;
     QTest::addRow("not UTF-8 without a declaration") << QByteArray("<t a=\"Gr\xfc\xdf"
                                                                    "e\"/>")
