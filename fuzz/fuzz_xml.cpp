@@ -113,8 +113,7 @@ bool holdsInvalidCharacter(const QStringList &lines)
     return false;
 }
 
-// Whether the input, decoded, holds a NUL character: the stream reader drops those from
-// texts without a word.
+// The input as the readers decode it.
 QString decoded(const QByteArray &bytes)
 {
     const auto encoding = QStringConverter::encodingForData(bytes, u'<');
@@ -122,6 +121,8 @@ QString decoded(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+// Whether the input, decoded, holds a NUL character: the stream reader drops those from
+// texts without a word.
 bool holdsNul(const QByteArray &bytes)
 {
     return decoded(bytes).contains(QChar(u'\0'));
