@@ -156,7 +156,9 @@ void ArtikelAnfrageAblauf::aufnehmen(const ArtikelPosition &position)
             const std::optional<Menge> menge = m_umgebung.staffelWaehlen(x.artikel());
             if (!lebt())
                 return;
-            if (menge)
+            // A tier below the quantity asked for (a CSV line, a cart) keeps that quantity:
+            // confirming the first tier must not shrink 5 to 1.
+            if (menge && !(*menge < x.menge()))
                 x.setMenge(*menge);
         }
         zeile = m_umgebung.aufnehmen(x);

@@ -148,6 +148,8 @@ private slots:
     void duplicateAnsweredNoFocusesTheExistingRow();
     void positionsWithoutQuestionsGoInTogetherInOrder();
     void tiersOpenTheTierDialogOnlyWhenSeveral();
+    void tierBelowTheWantedQuantityKeepsIt_data();
+    void tierBelowTheWantedQuantityKeepsIt();
     void additionalArticlesGrowTheListWithTheirQuantities();
     void failedRequestEndsTheFlow();
     void ownerDestroyedDuringARequestEndsTheFlow();
@@ -289,6 +291,34 @@ void TestArtikelAnfrageAblauf::tiersOpenTheTierDialogOnlyWhenSeveral()
     ArtikelAnfrageAblauf(u, nullptr).ausfuehren(suchen({"AB-1", "AB-2"}));
     QCOMPARE(u.ereignisse,
              (QStringList{"senden", "staffel", "zeile 1 10", "fokus 0", "zeile 2 1", "fokus 1"}));
+}
+
+void TestArtikelAnfrageAblauf::tierBelowTheWantedQuantityKeepsIt_data()
+{
+    QTest::addColumn<double>("gewuenscht");
+    QTest::addColumn<double>("gewaehlt");
+    QTest::addColumn<double>("ergebnis");
+    QTest::newRow("first tier confirmed") << 5.0 << 1.0 << 5.0;
+    QTest::newRow("higher tier taken") << 5.0 << 10.0 << 10.0;
+    QTest::newRow("tier equal to the quantity") << 10.0 << 10.0 << 10.0;
+    QTest::newRow("nothing wanted") << 0.0 << 1.0 << 1.0;
+}
+
+void TestArtikelAnfrageAblauf::tierBelowTheWantedQuantityKeepsIt()
+{
+    QFETCH(double, gewuenscht);
+    QFETCH(double, gewaehlt);
+    QFETCH(double, ergebnis);
+    Umgebung u;
+    TavrinArtikel staffeln = artikel(0, 1);
+    staffeln.addStaffel(stueck(10), Preis(0.8), Preis(0.95));
+    u.antworten.push_back(QList<TavrinArtikel>{staffeln});
+    u.staffel = stueck(gewaehlt);
+    ArtikelAnfragen q = suchen({"AB-1"});
+    q.setMenge(0, stueck(gewuenscht));
+    ArtikelAnfrageAblauf(u, nullptr).ausfuehren(q);
+    QCOMPARE(u.tabelle.size(), 1);
+    QCOMPARE(u.tabelle.at(0).menge().value(), ergebnis);
 }
 
 void TestArtikelAnfrageAblauf::additionalArticlesGrowTheListWithTheirQuantities()
