@@ -522,10 +522,12 @@ void WidPelkoBestellungen::bestellungHinzufuegen(const TavrinBestellung &bestell
     m_auswahlAktiv = false;
     BestellteMengen::instance().hinzufuegen(bestellung);
     QTreeWidgetItem *gruppe = m_arten[TavrinDatensatz::Bestellung].gruppe;
-    gruppe->setText(1, (Preis::fromText(gruppe->text(1)) + bestellung.endpreisNetto()).toText());
+    // The gross total, as a refresh shows and sums it: a net amount added to the sum of gross
+    // amounts would give a total that is neither.
+    gruppe->setText(1, (Preis::fromText(gruppe->text(1)) + bestellung.endpreisBrutto()).toText());
     m_bestellungen.insert(bestellung.id(), bestellung);
     QTreeWidgetItem *item =
-        eintragAnlegen(TavrinDatensatz::Bestellung, bestellung, bestellung.endpreisNetto(), true);
+        eintragAnlegen(TavrinDatensatz::Bestellung, bestellung, bestellung.endpreisBrutto(), true);
     m_auswahlAktiv = true;
     m_tree->clearSelection();
     item->parent()->setExpanded(true);
@@ -544,7 +546,7 @@ void WidPelkoBestellungen::angebotHinzufuegen(const TavrinAngebot &angebot)
     m_hinzugefuegt.append(QStringLiteral("angebot %1").arg(angebot.id()));
     m_angebote.insert(angebot.id(), angebot);
     QTreeWidgetItem *item =
-        eintragAnlegen(TavrinDatensatz::Angebot, angebot, angebot.endpreisNetto(), true);
+        eintragAnlegen(TavrinDatensatz::Angebot, angebot, angebot.endpreisBrutto(), true);
     m_tree->clearSelection();
     item->parent()->setExpanded(true);
     m_arten[TavrinDatensatz::Angebot].gruppe->setExpanded(true);

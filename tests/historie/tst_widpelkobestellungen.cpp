@@ -412,13 +412,18 @@ void TestWidPelkoBestellungen::neueBestellungObenUndSelektiert()
 {
     W view(nullptr);
     laden(view, beleg("bestellung", 1, "2026-05-01", 11900));
-    TavrinBestellung neu(
-        parse(beleg("bestellung", 2, "2026-05-01", 1000, position(0, 7, 400))).documentElement());
+    // Net 8.40, gross 10.00.
+    TavrinBestellung neu(parse(beleg("bestellung", 2, "2026-05-01", 1000, position(0, 7, 400))
+                                   .replace(QStringLiteral("endpreis_netto=\"1000\""),
+                                            QStringLiteral("endpreis_netto=\"840\"")))
+                             .documentElement());
+    QCOMPARE(neu.endpreisNetto().toText(), QStringLiteral("8,40"));
     view.bestellungHinzufuegen(neu);
 
     const QTreeWidgetItem *bestellungen = gruppe(view, "Bestellungen");
     QCOMPARE(kinder(bestellungen->child(0)), (QStringList{"2", "1"}));
-    // Items added between refreshes show, and add, the net total.
+    // Like a refresh: the item shows, and the total adds, the gross amount.
+    QCOMPARE(bestellungen->child(0)->child(0)->text(1), QStringLiteral("10,00 €"));
     QCOMPARE(bestellungen->text(1), QStringLiteral("129,00"));
     QCOMPARE(child<QTreeWidget>(&view, "TreeWidget")->currentItem()->text(0), QStringLiteral("2"));
     QCOMPARE(child<OVTable>(&view, "Tab_bestellung")->rowCount(), 1);
