@@ -506,10 +506,14 @@ void BelegDruck::seiteMalen(QPainter &painter, int seitenNr) const
         painter.setFont(schrift(Normal, false, true));
         if (l.ausgelassen > 0) {
             text(QRectF(Links, y, Rechts - Links, Zeilenabstand), Qt::AlignLeft | Qt::AlignVCenter,
-                 tr("%1 weitere Positionen sind hier nicht abgedruckt: Der Beleg ist länger als "
-                    "%2 Seiten.")
-                     .arg(l.ausgelassen)
-                     .arg(MaxSeiten));
+                 l.ausgelassen == 1
+                     ? tr("Eine weitere Position ist hier nicht abgedruckt: Der Beleg ist länger "
+                          "als %1 Seiten.")
+                           .arg(MaxSeiten)
+                     : tr("%1 weitere Positionen sind hier nicht abgedruckt: Der Beleg ist länger "
+                          "als %2 Seiten.")
+                           .arg(l.ausgelassen)
+                           .arg(MaxSeiten));
             y += 2 * Zeilenabstand;
         }
         const Preis netto = d.endpreisNetto();

@@ -172,8 +172,10 @@ int ShopVerwaltung::ausfuehren(const QCommandLineParser &parser, const QString &
         if (!import.lesen(args.at(1), art)) {
             for (const KatalogImport::Ablehnung &a : import.ablehnungen())
                 fehler(tr("%1:%2: %3").arg(a.datei).arg(a.zeile).arg(a.grund));
-            return fehler(tr("Import abgelehnt (%1 Zeilen); der Katalog ist unverändert.")
-                              .arg(import.ablehnungen().size()));
+            return fehler(import.ablehnungen().size() == 1
+                              ? tr("Import abgelehnt (eine Zeile); der Katalog ist unverändert.")
+                              : tr("Import abgelehnt (%1 Zeilen); der Katalog ist unverändert.")
+                                    .arg(import.ablehnungen().size()));
         }
         if (!import.schreiben(&error))
             return fehler(tr("Import fehlgeschlagen; der Katalog ist unverändert: %1").arg(error));

@@ -105,6 +105,18 @@
         <source>... und %1 weitere Zeilen.</source>
         <translation>... and %1 more lines.</translation>
     </message>
+    <message>
+        <source>Für eine Zeile der CSV-Datei wurde kein Artikel gefunden:</source>
+        <translation>No article was found for one line of the CSV file:</translation>
+    </message>
+    <message>
+        <source>Hinweis zu einer Zeile:</source>
+        <translation>Note on one line:</translation>
+    </message>
+    <message>
+        <source>... und eine weitere Zeile.</source>
+        <translation>... and one more line.</translation>
+    </message>
 </context>
 <context>
     <name>DateiCSV</name>

@@ -95,13 +95,19 @@ QString CsvImportUmgebung::zusammenfassung() const
 
     QStringList teile;
     if (!m_ohneTreffer.isEmpty())
-        teile.append(tr("Für %1 Zeilen der CSV-Datei wurde kein Artikel gefunden:")
-                         .arg(m_ohneTreffer.size()) +
+        teile.append((m_ohneTreffer.size() == 1
+                          ? tr("Für eine Zeile der CSV-Datei wurde kein Artikel gefunden:")
+                          : tr("Für %1 Zeilen der CSV-Datei wurde kein Artikel gefunden:")
+                                .arg(m_ohneTreffer.size())) +
                      QLatin1Char('\n') + zeilen.join(QLatin1Char('\n')));
     if (!m_import.hinweise().isEmpty())
-        teile.append(tr("Hinweise zu %1 Zeilen:").arg(m_import.hinweise().size()) +
+        teile.append((m_import.hinweise().size() == 1
+                          ? tr("Hinweis zu einer Zeile:")
+                          : tr("Hinweise zu %1 Zeilen:").arg(m_import.hinweise().size())) +
                      QLatin1Char('\n') + hinweise.join(QLatin1Char('\n')));
-    if (weitere > 0)
+    if (weitere == 1)
+        teile.append(tr("... und eine weitere Zeile."));
+    else if (weitere > 1)
         teile.append(tr("... und %1 weitere Zeilen.").arg(weitere));
     return teile.join(QStringLiteral("\n\n"));
 }

@@ -254,6 +254,10 @@ void TestCsvImportServer::twoHundredLinesBecomeRowsAndTheMissIsSummarised()
              qPrintable(zusammenfassung));
     QVERIFY2(zusammenfassung.contains("Zeile 93: Menge \"viele\" nicht lesbar"),
              qPrintable(zusammenfassung));
+    // One miss is one line, not "1 Zeilen".
+    QVERIFY2(zusammenfassung.contains("Für eine Zeile der CSV-Datei wurde kein Artikel gefunden:"),
+             qPrintable(zusammenfassung));
+    QVERIFY2(zusammenfassung.contains("Hinweise zu 2 Zeilen:"), qPrintable(zusammenfassung));
 
     QCOMPARE(m_t->rowCount(), 1 + erwartet.size());
     for (int i = 0; i < erwartet.size(); ++i) {
