@@ -1432,6 +1432,10 @@ void WidPelkoArtikelAnfrage::gruppeAbsenden(const QList<int> &nummern, const QSt
         m_tabelle->clearSpans();
         textzeilenSpannen();
         m_bestellen->setEnabled(m_tabelle->rowCount() > 0);
+        // The totals follow the table before the box, not after it: behind the box they
+        // would still count the rows just sent.
+        summenAktualisieren();
+        pfandSpalteAktualisieren();
         emit entwurfSofortSichern();
 
         if (bestellung) {

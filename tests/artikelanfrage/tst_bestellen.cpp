@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -273,11 +274,17 @@ void TestBestellen::orderSendsItsGroupAndLeavesTheRest()
         child<QComboBox>(d, "Combo_drucker")->setCurrentIndex(1);
         d->accept();
     });
-    answers.expectMessageBox(0);
+    // Behind the success box the totals count only the row that stays (quantity 0).
+    QString nettoHinterDemHinweis;
+    answers.expectDialog<QMessageBox>([&](QMessageBox *box) {
+        nettoHinterDemHinweis = child<QLabel>(m_w, "Lblv_preis_gesamt_netto")->text();
+        box->buttons().constFirst()->click();
+    });
     bestellen()->click();
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.seen().last().text,
              QStringLiteral("Die Bestellung wurde erfolgreich versendet."));
+    QCOMPARE(nettoHinterDemHinweis, QStringLiteral("0,00 €"));
 
     QCOMPARE(m_peer.requestCount(), 1);
     QCOMPARE(m_peer.requests().first().requestLine, QByteArray("POST bestellungsauftrag HTTP/1.1"));
