@@ -129,36 +129,46 @@ std::unique_ptr<TavrinDatensatz> OrderRequestHandler::datensatz(int kundennummer
         gewicht.roundToHundredths();
     }
 
-    if (auftrag.hatZustellgebuehr()) {
-        const QList<TavrinZustellgebuehr> gebuehren = config.zustellgebuehren();
-        const auto gebuehr =
-            std::find_if(gebuehren.cbegin(), gebuehren.cend(), [&](const TavrinZustellgebuehr &g) {
-                return g.id() == auftrag.zustellgebuehrId();
-            });
-        if (gebuehr == gebuehren.cend())
-            return ablehnen(tr("Die gewählte Zustellgebühr gibt es nicht."));
-        const Preis netto = gebuehr->feeForWeight(gewicht);
-        const Preis brutto(netto.value() * (1.0 + gebuehr->mwst().value() / 100.0));
-        d->addPosition(TavrinDatensatz::PreiszeileOhneArtikel, -1, QString(), QString(),
-                       gebuehr->name(), QString(), Menge::one(Menge::Stueck),
-                       Menge::one(Menge::Stueck), Preis(), netto, gebuehr->mwst(), brutto,
-                       Menge(Menge::Gramm));
-    }
-
-    Preis netto;
-    Preis brutto;
-    for (int i = 0; i < d->anzahlPositionen(); ++i) {
-        netto = netto + Preis(std::round(d->nettoGesamt(i).value() * 100.0) / 100.0);
-        brutto = brutto + Preis(std::round(d->bruttoGesamt(i).value() * 100.0) / 100.0);
-    }
-    d->setEndpreisNetto(netto);
-    d->setEndpreisBrutto(brutto);
+    if (auftrag.hatZustellgebuehr() &&
+        !zustellgebuehrAnfuegen(*d, config, auftrag.zustellgebuehrId(), gewicht))
+        return ablehnen(tr("Die gewählte Zustellgebühr gibt es nicht."));
+    summenSetzen(*d);
     d->setKundennummer(kundennummer);
     d->setBemerkung(auftrag.bemerkung());
     d->setBestellername(auftrag.bestellername());
     d->setBestellnummer(auftrag.bestellnummer());
     d->setDatumzeit(QDateTime::currentDateTime());
     return d;
+}
+
+bool OrderRequestHandler::zustellgebuehrAnfuegen(TavrinDatensatz &datensatz,
+                                                 const TavrinConfig &config, int id,
+                                                 const Menge &gewicht)
+{
+    const QList<TavrinZustellgebuehr> gebuehren = config.zustellgebuehren();
+    const auto gebuehr = std::find_if(gebuehren.cbegin(), gebuehren.cend(),
+                                      [id](const TavrinZustellgebuehr &g) { return g.id() == id; });
+    if (gebuehr == gebuehren.cend())
+        return false;
+    const Preis netto = gebuehr->feeForWeight(gewicht);
+    const Preis brutto(netto.value() * (1.0 + gebuehr->mwst().value() / 100.0));
+    datensatz.addPosition(TavrinDatensatz::PreiszeileOhneArtikel, -1, QString(), QString(),
+                          gebuehr->name(), QString(), Menge::one(Menge::Stueck),
+                          Menge::one(Menge::Stueck), Preis(), netto, gebuehr->mwst(), brutto,
+                          Menge(Menge::Gramm));
+    return true;
+}
+
+void OrderRequestHandler::summenSetzen(TavrinDatensatz &datensatz)
+{
+    Preis netto;
+    Preis brutto;
+    for (int i = 0; i < datensatz.anzahlPositionen(); ++i) {
+        netto = netto + Preis(std::round(datensatz.nettoGesamt(i).value() * 100.0) / 100.0);
+        brutto = brutto + Preis(std::round(datensatz.bruttoGesamt(i).value() * 100.0) / 100.0);
+    }
+    datensatz.setEndpreisNetto(netto);
+    datensatz.setEndpreisBrutto(brutto);
 }
 
 ShopAnswer OrderRequestHandler::beantworten(int kundennummer, const QDomDocument &content) const

@@ -8,6 +8,7 @@
 
 class Auftrag;
 class Catalogue;
+class Menge;
 class RecordStore;
 class ShopDatabase;
 class TavrinConfig;
@@ -35,6 +36,14 @@ public:
 
     ShopAnswer operator()(const ShopRequest &request) const;
     ShopAnswer beantworten(int kundennummer, const QDomDocument &content) const;
+
+    // Appends the dealer's delivery fee with the given id, priced for the weight, as a priced
+    // line without article. False, and nothing appended, when the configuration has no such
+    // fee. Also used when an offer becomes an order.
+    static bool zustellgebuehrAnfuegen(TavrinDatensatz &datensatz, const TavrinConfig &config,
+                                       int id, const Menge &gewicht);
+    // Sets the record's net and gross totals to the sums of its lines, each rounded to cents.
+    static void summenSetzen(TavrinDatensatz &datensatz);
 
 private:
     // The record made from the request, or a German reason in fehler.

@@ -3,14 +3,19 @@
 #include "AuftragsDeaktivierung.h"
 #include "AuftragsKonvertierung.h"
 #include "AuftragsKundenWechsel.h"
+#include "OrderRequestHandler.h"
 #include "RecordQueryHandler.h"
 #include "RecordStore.h"
 #include "TavrinBestellung.h"
+#include "TavrinConfig.h"
 #include "TavrinMessage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDomElement>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,8 +40,9 @@ QString unbekannt()
 
 } // namespace
 
-RecordActionHandler::RecordActionHandler(RecordStore &store)
+RecordActionHandler::RecordActionHandler(RecordStore &store, Haendler haendler)
     : m_store(store)
+    , m_haendler(std::move(haendler))
 {
 }
 
@@ -47,6 +53,8 @@ ShopAnswer RecordActionHandler::konvertieren(const ShopRequest &request) const
         return fehler(tr("Die Anfrage enthält kein Element „auftragskonvertierung“."));
     if (k.quelltyp() != TavrinDatensatz::Angebot || k.zieltyp() != TavrinDatensatz::Bestellung)
         return fehler(tr("Nur ein Angebot kann bestellt werden."));
+
+    const TavrinConfig config = k.zustellgebuehrId() >= 0 ? m_haendler() : TavrinConfig();
 
     ShopAnswer answer;
     int neueId = -1;
@@ -74,6 +82,22 @@ ShopAnswer RecordActionHandler::konvertieren(const ShopRequest &request) const
             bestellung.setBemerkung(k.bemerkung());
         if (!k.bestellername().isEmpty())
             bestellung.setBestellername(k.bestellername());
+        if (k.zustellgebuehrId() >= 0) {
+            if (!OrderRequestHandler::zustellgebuehrAnfuegen(
+                    bestellung, config, k.zustellgebuehrId(), bestellung.gesamtgewicht())) {
+                answer.error = tr("Die gewählte Zustellgebühr gibt es nicht.");
+                return false;
+            }
+            // The offer's totals stand; the fee adds its own line's amounts.
+            const int gebuehr = bestellung.anzahlPositionen() - 1;
+            const auto cent = [](const Preis &p) {
+                return Preis(std::round(p.value() * 100.0) / 100.0);
+            };
+            bestellung.setEndpreisNetto(bestellung.endpreisNetto() +
+                                        cent(bestellung.nettoGesamt(gebuehr)));
+            bestellung.setEndpreisBrutto(bestellung.endpreisBrutto() +
+                                         cent(bestellung.bruttoGesamt(gebuehr)));
+        }
         neueId = m_store.speichern(bestellung, request.kundennummer);
         return neueId > 0;
     });

@@ -148,10 +148,12 @@ int main(int argc, char *argv[])
         });
     }
     // The record actions share one handler per worker thread and its record store.
-    const auto aktion = [](ShopAnswer (RecordActionHandler::*was)(const ShopRequest &) const) {
-        return [was](const QSqlDatabase &connection) {
+    const auto aktion = [&database](ShopAnswer (RecordActionHandler::*was)(const ShopRequest &)
+                                        const) {
+        return [&database, was](const QSqlDatabase &connection) {
             auto records = std::make_shared<RecordStore>(connection);
-            const RecordActionHandler handler(*records);
+            const RecordActionHandler handler(
+                *records, [&database, connection] { return database.dealerConfig(connection); });
             return ShopServer::Handler([records, handler, was](const ShopRequest &request) {
                 return (handler.*was)(request);
             });

@@ -251,6 +251,31 @@ void TestHistorieServer::angebotWirdBestellung()
     QCOMPARE(nachher.bestellungen().size(), vorher.bestellungen().size() + 1);
     QCOMPARE(nachher.bestellungen().last().id(), neu.id());
 
+    // With the delivery fee chosen in the order dialog the order gets the fee's line, priced
+    // for the offer's weight; a fee the dealer does not have makes no order.
+    QVERIFY(vorher.angebote().size() >= 2);
+    const TavrinAngebot zweites = vorher.angebote().first();
+    AuftragsKonvertierung mitGebuehr;
+    mitGebuehr.setDatensatzId(zweites.id());
+    mitGebuehr.setZustellgebuehrId(99);
+    QCOMPARE(senden(BergerNummer, Berger, mitGebuehr.toDocument(),
+                    TavrinRequestType::Auftragskonvertierung)
+                 .kind,
+             ExchangeOutcome::Kind::ServerError);
+    mitGebuehr.setZustellgebuehrId(1);
+    const ExchangeOutcome g = senden(BergerNummer, Berger, mitGebuehr.toDocument(),
+                                     TavrinRequestType::Auftragskonvertierung);
+    QCOMPARE(g.kind, ExchangeOutcome::Kind::Answer);
+    const TavrinBestellung bestellt = AuftragsListe(g.response).bestellungen().first();
+    QCOMPARE(bestellt.anzahlPositionen(), zweites.anzahlPositionen() + 1);
+    const TavrinDatensatz::Position &gebuehr = bestellt.positionen().last();
+    QCOMPARE(gebuehr.typ, int(TavrinDatensatz::PreiszeileOhneArtikel));
+    QCOMPARE(gebuehr.beschreibung, QStringLiteral("Paketversand"));
+    QVERIFY(gebuehr.einzelpreisNetto.value() >= 4.95);
+    QCOMPARE(bestellt.endpreisNetto().toText(),
+             (zweites.endpreisNetto() + gebuehr.einzelpreisNetto).toText());
+    QCOMPARE(belege(BergerNummer, Berger).bestellungen().size(), vorher.bestellungen().size() + 2);
+
     // Deleting takes the offer out of every further answer; a second time finds nothing.
     AuftragsDeaktivierung d;
     d.setAuftragsId(angebot.id());
