@@ -1073,7 +1073,7 @@ Strg+C: markierte Zeilen als Text kopieren
 Tippen oder F2 in der Tabelle: Menge ändern
 Entf: markierte Zeilen entfernen
 Strg+Z, Strg+Y: Änderung der Tabelle rückgängig machen, wiederholen
-Strg+Tab: nächster Reiter (Bestellungen, Wartezustand)
+Strg+Tab: nächster Reiter (Artikelanfragen, Wartezustand)
 Menütaste oder Umschalt+F10: Kontextmenü der Zeile (Textzeile, Ersatzartikel)
 Pfeiltasten, Leertaste: in Listen wählen
 Esc: Dialog abbrechen</source>
@@ -1085,7 +1085,7 @@ Ctrl+C: copy the selected rows as text
 Typing or F2 in the table: change the quantity
 Del: remove the selected rows
 Ctrl+Z, Ctrl+Y: undo, redo a change of the table
-Ctrl+Tab: next tab (orders, order status)
+Ctrl+Tab: next tab (article requests, order status)
 Menu key or Shift+F10: the row&apos;s context menu (text line, replacement articles)
 Arrow keys, Space: choose in lists
 Esc: cancel a dialog</translation>

@@ -226,7 +226,7 @@ void TavrinPelko::buildMenus()
                "Tippen oder F2 in der Tabelle: Menge ändern\n"
                "Entf: markierte Zeilen entfernen\n"
                "Strg+Z, Strg+Y: Änderung der Tabelle rückgängig machen, wiederholen\n"
-               "Strg+Tab: nächster Reiter (Bestellungen, Wartezustand)\n"
+               "Strg+Tab: nächster Reiter (Artikelanfragen, Wartezustand)\n"
                "Menütaste oder Umschalt+F10: Kontextmenü der Zeile (Textzeile, Ersatzartikel)\n"
                "Pfeiltasten, Leertaste: in Listen wählen\n"
                "Esc: Dialog abbrechen"));
