@@ -13,10 +13,13 @@ QList<QTranslator *> PelkoTranslators::install(const QString &language)
 {
     QList<QTranslator *> installed;
     const QString directory = folder();
+    // German is the language of the texts themselves: the program's own catalogues have no
+    // German file, and its absence is not worth a line on every start.
+    const bool quellsprache = language.startsWith(QLatin1String("de"));
     for (const char *prefix : {"qt_", "pelko_", "widgets_"}) {
         auto *translator = new QTranslator(QCoreApplication::instance());
         const QString name = QLatin1String(prefix) + language;
-        if (!translator->load(name, directory))
+        if (!translator->load(name, directory) && !(quellsprache && qstrcmp(prefix, "qt_") != 0))
             qDebug() << "No translation" << name << "in" << directory;
         QCoreApplication::installTranslator(translator);
         installed.append(translator);
