@@ -22,6 +22,7 @@
 #include "TavrinMessage.h"
 #include "WarenkorbImport.h"
 
+#include <QAbstractItemDelegate>
 #include <QClipboard>
 #include <QCursor>
 #include <QFrame>
@@ -212,6 +213,13 @@ WidPelkoArtikelAnfrage::WidPelkoArtikelAnfrage(const QString &name, QWidget *par
     m_tabelle->installEventFilter(this);
     m_tabelle->viewport()->installEventFilter(this);
     m_artikelnummer->installEventFilter(this);
+    // The totals follow a quantity while it is typed; an edit given up (Escape) changes no
+    // cell, so they are counted again from the table.
+    connect(m_tabelle->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache)
+                    summenAktualisieren();
+            });
     m_bestellen->setEnabled(false);
     summenAktualisieren();
 

@@ -370,6 +370,16 @@ void TestWidPelkoArtikelAnfrage::totalsFollowTheTypedQuantity()
     bestaetigen(QApplication::focusWidget());
     QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_netto")->text(), QStringLiteral("25,00 €"));
     QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_brutto")->text(), QStringLiteral("29,75 €"));
+
+    // An edit given up with Escape takes its preview back with it.
+    mengeTippen(m_t, 1, QStringLiteral("40"), false);
+    QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_netto")->text(), QStringLiteral("64,00 €"));
+    const QPointer<QWidget> editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    QCOMPARE(m_t->mengeValue(1, W::SpMenge).value(), 1.0);
+    QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_netto")->text(), QStringLiteral("25,00 €"));
+    QCOMPARE(child<QLabel>(m_w, "Lblv_preis_gesamt_brutto")->text(), QStringLiteral("29,75 €"));
 }
 
 void TestWidPelkoArtikelAnfrage::deletingAnArticleRemovesItsTextLines()
