@@ -159,13 +159,18 @@ bool OrderRequestHandler::zustellgebuehrAnfuegen(TavrinDatensatz &datensatz,
     return true;
 }
 
+Preis OrderRequestHandler::aufCent(const Preis &betrag)
+{
+    return Preis(std::round(betrag.value() * 100.0) / 100.0);
+}
+
 void OrderRequestHandler::summenSetzen(TavrinDatensatz &datensatz)
 {
     Preis netto;
     Preis brutto;
     for (int i = 0; i < datensatz.anzahlPositionen(); ++i) {
-        netto = netto + Preis(std::round(datensatz.nettoGesamt(i).value() * 100.0) / 100.0);
-        brutto = brutto + Preis(std::round(datensatz.bruttoGesamt(i).value() * 100.0) / 100.0);
+        netto = netto + aufCent(datensatz.nettoGesamt(i));
+        brutto = brutto + aufCent(datensatz.bruttoGesamt(i));
     }
     datensatz.setEndpreisNetto(netto);
     datensatz.setEndpreisBrutto(brutto);

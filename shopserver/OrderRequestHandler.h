@@ -9,6 +9,7 @@
 class Auftrag;
 class Catalogue;
 class Menge;
+class Preis;
 class RecordStore;
 class ShopDatabase;
 class TavrinConfig;
@@ -42,10 +43,12 @@ public:
     // fee. Also used when an offer becomes an order.
     static bool zustellgebuehrAnfuegen(TavrinDatensatz &datensatz, const TavrinConfig &config,
                                        int id, const Menge &gewicht);
-    // Sets the record's net and gross totals to the sums of its lines, each rounded to cents.
-    static void summenSetzen(TavrinDatensatz &datensatz);
+    // An amount rounded to whole cents, as each line counts in a record's totals.
+    static Preis aufCent(const Preis &betrag);
 
 private:
+    // Sets the record's net and gross totals to the sums of its lines, each rounded to cents.
+    static void summenSetzen(TavrinDatensatz &datensatz);
     // The record made from the request, or a German reason in fehler.
     std::unique_ptr<TavrinDatensatz> datensatz(int kundennummer, const Auftrag &auftrag,
                                                const TavrinConfig &config, QString *fehler) const;

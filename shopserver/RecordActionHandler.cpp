@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QDomElement>
 
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -90,13 +89,12 @@ ShopAnswer RecordActionHandler::konvertieren(const ShopRequest &request) const
             }
             // The offer's totals stand; the fee adds its own line's amounts.
             const int gebuehr = bestellung.anzahlPositionen() - 1;
-            const auto cent = [](const Preis &p) {
-                return Preis(std::round(p.value() * 100.0) / 100.0);
-            };
-            bestellung.setEndpreisNetto(bestellung.endpreisNetto() +
-                                        cent(bestellung.nettoGesamt(gebuehr)));
-            bestellung.setEndpreisBrutto(bestellung.endpreisBrutto() +
-                                         cent(bestellung.bruttoGesamt(gebuehr)));
+            bestellung.setEndpreisNetto(
+                bestellung.endpreisNetto() +
+                OrderRequestHandler::aufCent(bestellung.nettoGesamt(gebuehr)));
+            bestellung.setEndpreisBrutto(
+                bestellung.endpreisBrutto() +
+                OrderRequestHandler::aufCent(bestellung.bruttoGesamt(gebuehr)));
         }
         neueId = m_store.speichern(bestellung, request.kundennummer);
         return neueId > 0;

@@ -19,7 +19,8 @@ QList<QTranslator *> PelkoTranslators::install(const QString &language)
     for (const char *prefix : {"qt_", "pelko_", "widgets_"}) {
         auto *translator = new QTranslator(QCoreApplication::instance());
         const QString name = QLatin1String(prefix) + language;
-        if (!translator->load(name, directory) && !(quellsprache && qstrcmp(prefix, "qt_") != 0))
+        const bool erwartet = !quellsprache || qstrcmp(prefix, "qt_") == 0;
+        if (!translator->load(name, directory) && erwartet)
             qDebug() << "No translation" << name << "in" << directory;
         QCoreApplication::installTranslator(translator);
         installed.append(translator);
